@@ -1,0 +1,27 @@
+#include "engine/core/InputState.h"
+
+#include <algorithm>
+
+namespace st {
+
+float InputState::getAxis(const std::string& name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+void InputState::setAxis(const std::string& name, float value) { axes_[name] = std::clamp(value, -1.0f, 1.0f); }
+
+void InputState::setKey(const std::string& key, bool held) {
+    if (held) {
+        if (held_.insert(key).second) down_.insert(key);
+    } else if (held_.erase(key)) {
+        up_.insert(key);
+    }
+}
+
+void InputState::endFrame() {
+    down_.clear();
+    up_.clear();
+}
+
+}  // namespace st

@@ -1,0 +1,255 @@
+// The host of one running game: objects, the frame loop in its fixed order, the game clock,
+// scheduling, random numbers, the trace, input and the engine's systems. Tests make one, step
+// frames and throw it away.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/InputState.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/System.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace st {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- services
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    double time() const { return clock_.time; }
+    float deltaTime() const { return clock_.deltaTime; }
+    float timeScale() const { return clock_.timeScale; }
+    // The global time scale, also the game's pause switch; changes go to the trace.
+    void setTimeScale(float scale);
+    Random& random() { return random_; }
+    Trace& trace() { return trace_; }
+    Log& log() { return log_; }
+    InputState& input() { return input_; }
+    LayerTable& layers() { return layers_; }
+    TypeRegistry& types() { return types_; }
+    bool developmentBuild = false;
+
+    // ---- objects
+    // A new empty object, active, in the world.
+    GameObject& createObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    // Puts a detached tree into the world under `parent` (or as a root); its objects wake as
+    // they become active.
+    GameObject& attach(std::shared_ptr<GameObject> root, GameObject* parent = nullptr);
+    // A copy of a template (or of any object) at a position and rotation.
+    GameObject* spawn(const GameObject& original, const Vec3& position, const Quat& rotation,
+                      GameObject* parent = nullptr);
+    GameObject* spawn(const ObjectLink& original, const Vec3& position, const Quat& rotation);
+    // A detached copy of an object tree, links inside it pointing into the copy.
+    static std::shared_ptr<GameObject> cloneDetached(const GameObject& original);
+    // Destroys the object and its children, now or after `delay` seconds of game clock.
+    void destroy(GameObject& object, float delay = 0.0f);
+    // The object survives scene changes (moved to the root first).
+    void keepAcrossScenes(GameObject& object);
+
+    // Active objects only. A name with slashes ("Canvas/Panel") matches the end of a path; a
+    // leading slash anchors it at a root.
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Costs the number of objects carrying the tag, not the size of the scene.
+    size_t countActiveWithTag(std::string_view tag) const;
+    // Live objects' components of a type, active or not.
+    template <class T>
+    std::vector<T*> findAllOfType() const;
+    // Live objects, in the order they entered the world.
+    std::vector<GameObject*> liveObjects() const;
+    size_t objectCount() const { return liveCount_; }
+    std::vector<GameObject*> roots() const;
+
+    // ---- frame
+    // One frame of `realSeconds` of real time (clamped to the clock's maximumDeltaTime).
+    void frame(float realSeconds);
+    // Application quit: every active behaviour's onApplicationQuit.
+    void quit();
+    // Behaviours' onTap on the object (the pointer routing calls it).
+    void tap(GameObject& object);
+
+    // Calls fn() for a behaviour-facing callback: skips nothing, catches and logs exceptions.
+    template <class F>
+    void callGuarded(Component& c, std::string_view what, F&& fn);
+    // Delivers a callback to a behaviour if it is active and enabled, starting it first.
+    template <class F>
+    bool deliver(Behaviour& b, F&& fn);
+    // Delivers to every active, enabled behaviour on the object.
+    template <class F>
+    void deliverToObject(GameObject& o, F&& fn);
+
+    // ---- scene changes
+    // Asks for the scene to be replaced: the running handler finishes, the frame stops there,
+    // every object that does not survive scene changes is destroyed, then `build` runs (it
+    // attaches the new scene). The last request wins. Outside a frame it happens at once.
+    void requestSceneSwap(std::function<void()> build);
+    bool frameAborted() const { return abort_; }
+
+    // ---- scheduling (behaviours use their own invoke / startRoutine)
+    Scheduler& scheduler() { return scheduler_; }
+    RoutineId startRoutine(Behaviour& owner, Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopRoutinesOf(const Behaviour& owner);
+    size_t routineCount() const;
+
+    // ---- systems
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system);
+    template <class T>
+    T* system() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void adopt(GameObject& o);  // o (already parented) joins the world
+    void refreshActivation(GameObject& o);
+    void activateComponents(GameObject& o);
+    void deactivateComponents(GameObject& o);
+    void componentEnabledChanged(Component& c);
+    void componentAdded(GameObject& o, Component& c);
+    void bringToLife(Component& c);
+    void takeOutOfLife(Component& c);
+    void destroyNow(GameObject& o);
+    void destroyComponentNow(Component& c);
+    void unregisterBehaviour(Behaviour& b);
+    void tagChanged(GameObject& o, const std::string& oldTag);
+    void indexTag(GameObject& o);
+    void unindexTag(GameObject& o, const std::string& tag);
+    void ensureStarted(Behaviour& b);
+    void runPendingStarts();
+    void resumeRoutines();
+    void runDelayedDestroys();
+    void compact();
+    void performSceneSwap();
+    template <class F>
+    void forEachBehaviour(uint8_t want, F&& call);
+
+    Clock clock_;
+    Trace trace_{clock_};
+    Log log_{trace_};
+    Random random_;
+    InputState input_;
+    LayerTable layers_;
+    TypeRegistry types_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemsByType_;
+
+    std::vector<std::shared_ptr<GameObject>> objects_;  // attached objects; destroyed ones until compaction
+    size_t liveCount_ = 0;
+    bool objectsDirty_ = false;
+    std::vector<Behaviour*> behaviours_;  // every attached behaviour; null where one was removed
+    std::unordered_map<Behaviour*, size_t> behaviourSlot_;
+    bool behavioursDirty_ = false;
+    std::vector<std::weak_ptr<Component>> pendingStarts_;
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tagIndex_;
+
+    struct RoutineSlot {
+        RoutineId id;
+        Routine::Handle handle;
+        std::weak_ptr<Component> owner;
+        const Behaviour* ownerRaw;
+        bool stopRequested = false;
+        bool running = false;
+    };
+    std::vector<RoutineSlot> routines_;
+    RoutineId nextRoutineId_ = 1;
+    bool routinesDirty_ = false;
+
+    struct DelayedDestroy {
+        double due;
+        uint64_t seq;
+        std::weak_ptr<GameObject> object;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    uint64_t delayedSeq_ = 0;
+
+    double fixedAccumulator_ = 0.0;
+    bool inFrame_ = false;
+    bool abort_ = false;
+    std::function<void()> pendingSwap_;
+};
+
+// ---- templates
+
+template <class F>
+void World::callGuarded(Component& c, std::string_view what, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log_.debugError(std::string(c.typeInfo().name) + "." + std::string(what) + " on " +
+                        (c.hasOwner() ? c.gameObject().path() : std::string("?")) + ": " + e.what());
+    }
+}
+
+template <class F>
+bool World::deliver(Behaviour& b, F&& fn) {
+    if (abort_ || !b.isActiveAndEnabled()) return false;
+    ensureStarted(b);
+    if (abort_ || !b.isActiveAndEnabled()) return false;
+    callGuarded(b, "callback", std::forward<F>(fn));
+    return true;
+}
+
+template <class F>
+void World::deliverToObject(GameObject& o, F&& fn) {
+    // Copy: a callback may add or remove components.
+    std::vector<std::shared_ptr<Component>> comps = o.components();
+    for (auto& c : comps) {
+        if (abort_) return;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) deliver(*b, [&] { fn(*b); });
+    }
+}
+
+template <class T>
+std::vector<T*> World::findAllOfType() const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+        if (o->destroyed()) continue;
+        for (const auto& c : o->components())
+            if (!c->destroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T& World::addSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systemsByType_[std::type_index(typeid(T))] = system.get();
+    systems_.push_back(std::move(system));
+    return ref;
+}
+
+template <class T>
+T* World::system() const {
+    auto it = systemsByType_.find(std::type_index(typeid(T)));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+}  // namespace st
