@@ -160,14 +160,14 @@ Component* resolveComponent(const Json& j, FieldReader& r, const std::function<b
 
 template <class T>
 struct FieldCodec<ComponentLink<T>> {
-    static std::string typeName() { return "link<" + std::string(T::kTypeName) + ">"; }
+    static std::string typeName() { return "link<" + std::string(T::typeName()) + ">"; }
     static void read(const Json& j, ComponentLink<T>& v, FieldReader& r) {
         if (j.is_null()) {
             v.reset();
             return;
         }
         Component* c = detail::resolveComponent(
-            j, r, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, std::string(T::kTypeName));
+            j, r, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, std::string(T::typeName()));
         v.set(c ? dynamic_cast<T*>(c) : nullptr);
     }
     static Json write(const ComponentLink<T>& v) {

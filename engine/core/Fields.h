@@ -77,7 +77,7 @@ template <class T>
 const TypeInfo& typeInfoOf() {
     static const TypeInfo info = [] {
         TypeInfo ti;
-        ti.name = std::string(T::kTypeName);
+        ti.name = std::string(T::typeName());
         if constexpr (!std::is_abstract_v<T>) ti.create = [] { return std::make_shared<T>(); };
         Fields<T> f(ti);
         T::describe(f);
@@ -96,7 +96,7 @@ void TypeRegistry::add() {
 // In a component's class body: gives the type its name and description.
 #define ST_COMPONENT(Type)                                                               \
 public:                                                                                  \
-    static constexpr std::string_view kTypeName = #Type;                                 \
+    static constexpr std::string_view typeName() { return #Type; }                                \
     const ::st::TypeInfo& typeInfo() const override { return ::st::typeInfoOf<Type>(); } \
                                                                                          \
 private:
