@@ -1,0 +1,109 @@
+#include "engine/platform/InputScript.h"
+
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace st {
+
+namespace {
+
+bool parseNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
+    InputScript script;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;) w.push_back(x);
+        if (w.empty()) continue;
+        InputCommand c;
+        c.line = lineNo;
+        if (!parseNumber(w[0], c.time) || c.time < 0) return fail("'" + w[0] + "' is not a time in seconds");
+        if (w.size() < 2) return fail("a command is missing after the time");
+        const std::string& verb = w[1];
+        if (verb == "axis") {
+            double v;
+            if (w.size() != 4) return fail("usage: TIME axis NAME VALUE");
+            if (!parseNumber(w[3], v) || v < -1.0 || v > 1.0) return fail("axis value must be a number from -1 to 1");
+            c.kind = InputCommand::Kind::Axis;
+            c.name = w[2];
+            c.value = static_cast<float>(v);
+        } else if (verb == "key") {
+            if (w.size() != 4 || (w[3] != "down" && w[3] != "up")) return fail("usage: TIME key NAME down|up");
+            c.kind = InputCommand::Kind::Key;
+            c.name = w[2];
+            c.value = w[3] == "down" ? 1.0f : 0.0f;
+        } else if (verb == "tap" || verb == "click" || verb == "press" || verb == "release") {
+            if (w.size() != 3) return fail("usage: TIME " + verb + " OBJECT/PATH");
+            c.kind = verb == "tap"     ? InputCommand::Kind::Tap
+                     : verb == "click" ? InputCommand::Kind::Click
+                     : verb == "press" ? InputCommand::Kind::Press
+                                       : InputCommand::Kind::Release;
+            c.name = w[2];
+        } else {
+            return fail("unknown command '" + verb + "' (axis, key, tap, click, press, release)");
+        }
+        script.commands.push_back(std::move(c));
+    }
+    std::stable_sort(script.commands.begin(), script.commands.end(),
+                     [](const InputCommand& a, const InputCommand& b) { return a.time < b.time; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    auto s = parse(ss.str(), error);
+    if (!s) error = path + ": " + error;
+    return s;
+}
+
+void InputScriptPlayer::readInput(World& world) {
+    const double now = world.clock().unscaledTime + 1e-9;
+    InputState& in = world.input();
+    while (next_ < script_.commands.size() && script_.commands[next_].time <= now) {
+        const InputCommand& c = script_.commands[next_++];
+        switch (c.kind) {
+            case InputCommand::Kind::Axis: in.setAxis(c.name, c.value); break;
+            case InputCommand::Kind::Key: in.setKey(c.name, c.value > 0.5f); break;
+            case InputCommand::Kind::Tap: in.pushPointer({PointerEvent::Kind::Tap, c.name}); break;
+            case InputCommand::Kind::Click: in.pushPointer({PointerEvent::Kind::Click, c.name}); break;
+            case InputCommand::Kind::Press: in.pushPointer({PointerEvent::Kind::Press, c.name}); break;
+            case InputCommand::Kind::Release: in.pushPointer({PointerEvent::Kind::Release, c.name}); break;
+        }
+    }
+}
+
+double InputScriptPlayer::lastCommandTime() const {
+    return script_.commands.empty() ? 0.0 : script_.commands.back().time;
+}
+
+}  // namespace st
