@@ -1,0 +1,130 @@
+#include "Options.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace st::app {
+
+const char* usageText() {
+    return "usage: stomptown [--headless] [--scene NAME] [--frames N | --seconds S] [--fps F] [--seed N]\n"
+           "                 [--input FILE] [--trace FILE|-] [--data-dir DIR] [--content DIR] [--dev]\n"
+           "                 [--help] [--version]\n"
+           "  --headless      run without a window at a fixed frame time of 1/F seconds\n"
+           "  --scene NAME    start in this scene of the build list (default: the first)\n"
+           "  --frames N      stop after N frames; --seconds S: after S seconds of real time\n"
+           "  --fps F         headless frames per second (default 60)\n"
+           "  --seed N        seed of the shared random generator (default 1)\n"
+           "  --input FILE    timed input commands, one a line (see docs/architecture.md)\n"
+           "  --trace FILE    write the run's trace as JSON lines to FILE, or to standard output with -\n"
+           "  --data-dir DIR  where the settings store lives (default $XDG_DATA_HOME/stomptown)\n"
+           "  --content DIR   scenes, templates and other game data (default: the built-in content)\n"
+           "  --dev           a development build: behaviours may show developer aids\n";
+}
+
+namespace {
+
+bool toInt(std::string_view s, int64_t& out) {
+    try {
+        size_t used = 0;
+        const long long v = std::stoll(std::string(s), &used);
+        if (used != s.size()) return false;
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool toDouble(std::string_view s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(std::string(s), &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--frames") {
+            int64_t n;
+            if (!value(v)) return std::nullopt;
+            if (!toInt(v, n) || n < 0) {
+                error = "--frames needs a whole number of frames, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!toDouble(v, s) || s < 0) {
+                error = "--seconds needs a number of seconds, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (a == "--fps") {
+            double f;
+            if (!value(v)) return std::nullopt;
+            if (!toDouble(v, f) || f < 1 || f > 1000) {
+                error = "--fps needs a number from 1 to 1000, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.fps = f;
+        } else if (a == "--seed") {
+            int64_t n;
+            if (!value(v)) return std::nullopt;
+            if (!toInt(v, n) || n < 0) {
+                error = "--seed needs a whole number, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--input") {
+            if (!value(v)) return std::nullopt;
+            o.inputFile = v;
+        } else if (a == "--trace") {
+            if (!value(v)) return std::nullopt;
+            o.traceFile = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--content") {
+            if (!value(v)) return std::nullopt;
+            o.contentDir = v;
+        } else {
+            error = "unknown option '" + std::string(a) + "' (try --help)";
+            return std::nullopt;
+        }
+    }
+    if (o.frames && o.seconds) {
+        error = "give --frames or --seconds, not both";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace st::app

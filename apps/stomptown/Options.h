@@ -1,0 +1,30 @@
+// The program's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace st::app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;            // empty: the first scene of the build list
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    double fps = 60.0;
+    uint64_t seed = 1;
+    std::string inputFile;
+    std::string traceFile;        // "-" for standard output
+    std::string dataDir;
+    std::string contentDir;
+    bool dev = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; on failure returns nothing and sets `error` to one line.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+const char* usageText();
+
+}  // namespace st::app
