@@ -1,0 +1,84 @@
+// Base of every collider: a shape on an object that is solid (bodies bounce off it, contact
+// events) or a trigger (overlap events only). Without a RigidBody above it a collider is static,
+// or kinematic once code moves its transform; on a body (or a child of one) it moves with the body.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+
+class btCollisionShape;
+
+namespace st {
+
+class RigidBody;
+class PhysicsSystem;
+namespace detail {
+class PhysicsWorld;
+struct Actor;
+struct ShapeDeleter {
+    void operator()(btCollisionShape* shape) const;
+};
+}  // namespace detail
+
+// A Bullet shape owned by the engine.
+using ShapePtr = std::unique_ptr<btCollisionShape, detail::ShapeDeleter>;
+
+class Collider : public Component {
+public:
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger);
+    // Offset of the shape from the object's origin, in the object's own axes.
+    const Vec3& center() const { return center_; }
+    void setCenter(const Vec3& c);
+    float friction() const { return friction_; }
+    void setFriction(float f);
+    float bounciness() const { return bounciness_; }
+    void setBounciness(float b);
+
+    // The body this collider moves with (on its object or a parent), or nullptr.
+    RigidBody* attachedRigidbody() const;
+    // True while the collider takes part in the physics world.
+    bool inPhysicsWorld() const { return actor_ != nullptr; }
+
+    // Builds the Bullet shape for the object's world scale (engine use).
+    virtual ShapePtr createShape(const Vec3& scale) const = 0;
+
+    static void describe(Fields<Collider>& f) {
+        f.field("isTrigger", &Collider::isTrigger_);
+        f.field("center", &Collider::center_);
+        f.field("friction", &Collider::friction_);
+        f.field("bounciness", &Collider::bounciness_);
+    }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+protected:
+    // Subclasses call this when their shape changes; the collider is rebuilt before the next
+    // physics step or query.
+    void shapeChanged();
+
+    bool isTrigger_ = false;
+    Vec3 center_{0.0f};
+    float friction_ = 0.5f;
+    float bounciness_ = 0.0f;
+
+private:
+    friend class detail::PhysicsWorld;
+
+    // Physics-world bookkeeping.
+    detail::Actor* actor_ = nullptr;  // the Bullet object this collider is part of
+    int childIndex_ = 0;              // its child index in the actor's compound shape
+    uint32_t serial_ = 0;             // fresh each time it joins the world; pairs are keyed by it
+    uint64_t seenVersion_ = 0;        // transform version at the last sync
+    int pairCount_ = 0;               // contact pairs that name it
+    bool queued_ = false;             // waiting for the next rebuild
+    ShapePtr shape_;
+};
+
+}  // namespace st
