@@ -1,0 +1,40 @@
+// What an object looks like: a primitive shape scaled by its transform, or, when `rig` names
+// one, a character model. The material colour is what the game reads and sets (props turn
+// black when burnt); a colour change goes to the trace as "material" {"object", "color"}.
+#pragma once
+
+#include "engine/core/Fields.h"
+#include "engine/core/NamedEnum.h"
+
+#include <string>
+
+namespace st {
+
+enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane };
+ST_NAMED_ENUM(MeshShape, {MeshShape::Box, "box"}, {MeshShape::Sphere, "sphere"}, {MeshShape::Capsule, "capsule"},
+              {MeshShape::Cylinder, "cylinder"}, {MeshShape::Plane, "plane"})
+
+class MeshRenderer : public Component {
+    ST_COMPONENT(MeshRenderer)
+public:
+    MeshShape shape = MeshShape::Box;
+    std::string rig;  // character model name; empty for a plain primitive
+    bool castShadows = true;
+
+    static void describe(Fields<MeshRenderer>& f) {
+        f.field("shape", &MeshRenderer::shape);
+        f.field("rig", &MeshRenderer::rig);
+        f.field("color", &MeshRenderer::color_);
+        f.field("castShadows", &MeshRenderer::castShadows);
+    }
+
+    const Color& color() const { return color_; }
+    void setColor(const Color& c);
+    // Drawn: enabled on an active object.
+    bool visible() const { return isActiveAndEnabled(); }
+
+private:
+    Color color_{0.8f, 0.8f, 0.8f, 1.0f};
+};
+
+}  // namespace st
