@@ -1,0 +1,18 @@
+#include "engine/animation/ControllerCache.h"
+
+namespace st {
+
+const ControllerCache::Entry& ControllerCache::get(const std::string& path) {
+    auto it = entries_.find(path);
+    if (it != entries_.end()) return it->second;
+    ++filesRead_;
+    Entry e;
+    try {
+        e.controller = AnimatorController::fromFile(path);
+    } catch (const ControllerError& err) {
+        e.error = err.what();
+    }
+    return entries_.emplace(path, std::move(e)).first->second;
+}
+
+}  // namespace st
