@@ -1,5 +1,5 @@
 // The game's persistent settings: integers, floats and strings by key, kept in one SQLite file.
-// Every write is its own transaction and is on disk when the call returns.
+// Every write is its own transaction and is on disk when the call returns. One thread uses a store.
 #pragma once
 
 #include <filesystem>
