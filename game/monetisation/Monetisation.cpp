@@ -1,0 +1,10 @@
+#include "game/monetisation/Monetisation.h"
+
+#include "engine/core/TypeInfo.h"
+#include "game/monetisation/AdsNetwork.h"
+
+namespace st {
+
+void registerMonetisationTypes(TypeRegistry& types) { types.add<AdsNetwork>(); }
+
+}  // namespace st

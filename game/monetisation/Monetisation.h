@@ -1,0 +1,10 @@
+// The monetisation and promotion types, for scene files.
+#pragma once
+
+namespace st {
+
+class TypeRegistry;
+
+void registerMonetisationTypes(TypeRegistry& types);
+
+}  // namespace st
