@@ -8,11 +8,16 @@
 
 namespace st::test {
 
+// Declare it after the world it listens to: it lets go of the world's trace when it goes.
 struct TraceLog {
+    World& world;
     std::vector<Json> events;
-    explicit TraceLog(World& world) {
+    explicit TraceLog(World& w) : world(w) {
         world.trace().setListener([this](const Json& e) { events.push_back(e); });
     }
+    ~TraceLog() { world.trace().setListener(nullptr); }
+    TraceLog(const TraceLog&) = delete;
+    TraceLog& operator=(const TraceLog&) = delete;
     // The events of one type, without frame and time.
     std::vector<Json> of(const std::string& type) const {
         std::vector<Json> out;
