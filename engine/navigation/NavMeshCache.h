@@ -1,0 +1,48 @@
+// Built navigation meshes kept by the key of their input (geometry and settings): in memory for
+// this process, and as files in a cache directory so that a later run, or a level restart, loads
+// instead of building. The bake step fills the directory ahead of time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace st {
+
+using NavMeshBytes = std::shared_ptr<const std::vector<unsigned char>>;
+
+class NavMeshCache {
+public:
+    enum class Source { Memory, Disk };
+    struct Hit {
+        NavMeshBytes data;
+        Source source;
+    };
+
+    // An empty directory keeps meshes in memory only.
+    explicit NavMeshCache(std::filesystem::path directory = {}) : directory_(std::move(directory)) {}
+
+    const std::filesystem::path& directory() const { return directory_; }
+    void setDirectory(std::filesystem::path directory) { directory_ = std::move(directory); }
+
+    // The mesh stored for `key`: from memory, else from its file (then kept in memory too).
+    // A file that is unreadable, truncated or written for another key counts as missing.
+    std::optional<Hit> find(uint64_t key);
+    // Keeps the mesh in memory and writes its file; false (with `error` set) when the file
+    // could not be written. The mesh stays usable from memory either way.
+    bool store(uint64_t key, std::vector<unsigned char> data, std::string* error = nullptr);
+    // Forgets the in-memory copies (files stay).
+    void clearMemory() { memory_.clear(); }
+
+    std::filesystem::path fileFor(uint64_t key) const;
+
+private:
+    std::filesystem::path directory_;
+    std::unordered_map<uint64_t, NavMeshBytes> memory_;
+};
+
+}  // namespace st

@@ -1,0 +1,176 @@
+#include "engine/navigation/NavMeshInstance.h"
+
+#include <DetourAlloc.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace st {
+
+namespace {
+
+constexpr int kQueryNodes = 4096;
+
+void setAvoidanceLevels(dtCrowd& crowd) {
+    // Four levels of sampling effort, cheapest first; agents use level 1.
+    dtObstacleAvoidanceParams params;
+    std::memcpy(&params, crowd.getObstacleAvoidanceParams(0), sizeof params);
+    const unsigned char levels[4][3] = {{5, 1, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i) {
+        params.velBias = 0.5f;
+        params.adaptiveDivs = levels[i][0];
+        params.adaptiveRings = levels[i][1];
+        params.adaptiveDepth = levels[i][2];
+        crowd.setObstacleAvoidanceParams(i, &params);
+    }
+}
+
+}  // namespace
+
+NavMeshInstance::NavMeshInstance(const NavAgentType& type, uint64_t key, NavMeshBytes bytes)
+    : type_(type), key_(key), bytes_(std::move(bytes)) {
+    if (!bytes_ || bytes_->empty()) return;
+    // Detour keeps the tile data it is given; give it its own copy to free.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes_->size()), DT_ALLOC_PERM));
+    if (!data) return;
+    std::memcpy(data, bytes_->data(), bytes_->size());
+    mesh_ = dtAllocNavMesh();
+    if (!mesh_ || dtStatusFailed(mesh_->init(data, static_cast<int>(bytes_->size()), DT_TILE_FREE_DATA))) {
+        // A tile Detour refused stays ours to free.
+        dtFreeNavMesh(mesh_);
+        dtFree(data);
+        mesh_ = nullptr;
+        return;
+    }
+    query_ = dtAllocNavMeshQuery();
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes))) return;
+    findIslands();
+    resetCrowd(64);
+}
+
+NavMeshInstance::~NavMeshInstance() {
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+const dtQueryFilter* NavMeshInstance::filter() const { return crowd_ ? crowd_->getFilter(0) : nullptr; }
+
+bool NavMeshInstance::resetCrowd(int capacity) {
+    dtFreeCrowd(crowd_);
+    crowd_ = dtAllocCrowd();
+    slots_.assign(capacity, nullptr);
+    agentCount_ = 0;
+    if (!crowd_ || !crowd_->init(capacity, std::max(type_.radius * 2.0f, 1.0f), mesh_)) {
+        dtFreeCrowd(crowd_);
+        crowd_ = nullptr;
+        return false;
+    }
+    setAvoidanceLevels(*crowd_);
+    return true;
+}
+
+std::optional<NavPoint> NavMeshInstance::nearest(const Vec3& p, const Vec3& halfExtents) const {
+    if (!query_ || !crowd_) return std::nullopt;
+    NavPoint out;
+    float nearestPt[3];
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, &halfExtents.x, filter(), &out.poly, nearestPt)) || !out.poly)
+        return std::nullopt;
+    out.position = Vec3(nearestPt[0], nearestPt[1], nearestPt[2]);
+    return out;
+}
+
+void NavMeshInstance::findIslands() {
+    const dtNavMesh& mesh = *mesh_;
+    const dtMeshTile* tile = mesh.getTile(0);
+    if (!tile || !tile->header) return;
+    const int n = tile->header->polyCount;
+    islands_.assign(n, -1);
+    std::vector<int> stack;
+    int next = 0;
+    for (int start = 0; start < n; ++start) {
+        if (islands_[start] >= 0) continue;
+        islands_[start] = next;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            for (unsigned int k = tile->polys[i].firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+                const dtPolyRef ref = tile->links[k].ref;
+                if (!ref) continue;
+                const int j = static_cast<int>(mesh.decodePolyIdPoly(ref));
+                if (j < n && islands_[j] < 0) {
+                    islands_[j] = next;
+                    stack.push_back(j);
+                }
+            }
+        }
+        ++next;
+    }
+}
+
+int NavMeshInstance::islandOf(dtPolyRef poly) const {
+    if (!poly || !mesh_) return -1;
+    const unsigned int i = mesh_->decodePolyIdPoly(poly);
+    return i < islands_.size() ? islands_[i] : -1;
+}
+
+namespace {
+
+// Keeps the closest point among the polygons of one island that a box query touches.
+class NearestOnIsland : public dtPolyQuery {
+public:
+    NearestOnIsland(const NavMeshInstance& mesh, const Vec3& p, int island) : mesh_(mesh), p_(p), island_(island) {}
+    void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            if (mesh_.islandOf(refs[i]) != island_) continue;
+            float c[3];
+            if (dtStatusFailed(mesh_.query()->closestPointOnPoly(refs[i], &p_.x, c, nullptr))) continue;
+            const Vec3 v(c[0], c[1], c[2]);
+            const float d = glm::dot(v - p_, v - p_);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best.poly = refs[i];
+                best.position = v;
+            }
+        }
+    }
+    NavPoint best;
+    float bestDistance = std::numeric_limits<float>::max();
+
+private:
+    const NavMeshInstance& mesh_;
+    Vec3 p_;
+    int island_;
+};
+
+}  // namespace
+
+std::optional<NavPoint> NavMeshInstance::nearestOnIsland(const Vec3& p, const Vec3& halfExtents, int island) const {
+    if (!query_ || !crowd_ || island < 0) return std::nullopt;
+    NearestOnIsland q(*this, p, island);
+    query_->queryPolygons(&p.x, &halfExtents.x, filter(), &q);
+    if (!q.best.poly) return std::nullopt;
+    return q.best;
+}
+
+int NavMeshInstance::add(NavMeshAgent& agent, const Vec3& position, const void* params) {
+    if (!crowd_) return -1;
+    const int slot = crowd_->addAgent(&position.x, static_cast<const dtCrowdAgentParams*>(params));
+    if (slot < 0) return -1;
+    slots_[slot] = &agent;
+    ++agentCount_;
+    return slot;
+}
+
+void NavMeshInstance::remove(int slot) {
+    if (!crowd_ || slot < 0 || slot >= capacity() || !slots_[slot]) return;
+    crowd_->removeAgent(slot);
+    slots_[slot] = nullptr;
+    --agentCount_;
+}
+
+}  // namespace st

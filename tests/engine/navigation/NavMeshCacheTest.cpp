@@ -1,0 +1,161 @@
+#include "NavFixture.h"
+
+#include "engine/navigation/NavBake.h"
+
+#include <fstream>
+
+namespace st::test {
+namespace {
+
+// A street scene made the same way in every world: ground, two blocks and an agent.
+void buildStreet(World& w, float blockX = 6.0f) {
+    addGround(w);
+    addBox(w, "BlockA", Vec3(-blockX, 4, 0), Vec3(6, 8, 30), true);
+    addBox(w, "BlockB", Vec3(blockX, 4, 0), Vec3(6, 8, 30), true);
+    GameObject& o = w.createObject("Walker");
+    o.transform().setPosition(Vec3(0, 0, -12));
+    o.addComponent<NavMeshAgent>();
+}
+
+struct StreetRun {
+    NavigationSystem::Stats stats;
+    bool agentPlaced = false;
+};
+
+// One world from scratch over the shared cache directory, stepped until agents have joined.
+StreetRun runStreet(const std::filesystem::path& dir, float blockX = 6.0f) {
+    TestWorld t;
+    installNavigation(t.world);
+    t.world.system<NavigationSystem>()->cache().setDirectory(dir);
+    buildStreet(t.world, blockX);
+    t.frames(2);
+    StreetRun r;
+    r.stats = t.world.system<NavigationSystem>()->stats();
+    r.agentPlaced = t.world.findAllOfType<NavMeshAgent>().front()->isOnNavMesh();
+    return r;
+}
+
+size_t meshFiles(const std::filesystem::path& dir) {
+    size_t n = 0;
+    if (std::filesystem::exists(dir))
+        for (auto& e : std::filesystem::directory_iterator(dir)) n += e.path().extension() == ".bin";
+    return n;
+}
+
+TEST(NavMeshCache, SameInputLoadsChangedInputRebuilds) {
+    const auto dir = freshCacheDir();
+    const StreetRun first = runStreet(dir);
+    EXPECT_EQ(first.stats.builds, 1);  // only the agent type in use
+    EXPECT_EQ(first.stats.diskLoads, 0);
+    EXPECT_TRUE(first.agentPlaced);
+    EXPECT_EQ(meshFiles(dir), 1u);
+
+    const StreetRun second = runStreet(dir);
+    EXPECT_EQ(second.stats.builds, 0);
+    EXPECT_EQ(second.stats.diskLoads, 1);
+    EXPECT_TRUE(second.agentPlaced);
+
+    const StreetRun moved = runStreet(dir, 6.5f);  // one block a little further out
+    EXPECT_EQ(moved.stats.builds, 1);
+    EXPECT_EQ(moved.stats.diskLoads, 0);
+    EXPECT_EQ(meshFiles(dir), 2u);
+}
+
+TEST(NavMeshCache, RestartInTheSameWorldTakesTheMeshFromMemory) {
+    const auto dir = freshCacheDir();
+    TestWorld t;
+    installNavigation(t.world);
+    NavigationSystem& nav = *t.world.system<NavigationSystem>();
+    nav.cache().setDirectory(dir);
+    buildStreet(t.world);
+    t.frames(2);
+    ASSERT_EQ(nav.stats().builds, 1);
+    std::filesystem::remove_all(dir);  // memory alone must serve the restart
+
+    t.world.requestSceneSwap([&] { buildStreet(t.world); });
+    t.frames(2);
+    EXPECT_EQ(nav.stats().builds, 1);
+    EXPECT_EQ(nav.stats().memoryLoads, 1);
+    EXPECT_TRUE(t.world.findAllOfType<NavMeshAgent>().front()->isOnNavMesh());
+}
+
+TEST(NavMeshCache, DamagedFilesAreRebuilt) {
+    const auto dir = freshCacheDir();
+    runStreet(dir);
+    ASSERT_EQ(meshFiles(dir), 1u);
+    const auto file = std::filesystem::directory_iterator(dir)->path();
+    const auto size = std::filesystem::file_size(file);
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"truncated", [&] { std::filesystem::resize_file(file, size / 2); }},
+        {"another key inside", [&] {
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(8);
+             f.put('\x5a');
+         }},
+        {"not a mesh file", [&] { std::ofstream(file, std::ios::trunc) << "hello"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        const StreetRun r = runStreet(dir);
+        EXPECT_EQ(r.stats.builds, 1);
+        EXPECT_TRUE(r.agentPlaced);
+        // The rebuild replaced the file: the next run loads it again.
+        EXPECT_EQ(runStreet(dir).stats.diskLoads, 1);
+    }
+}
+
+TEST(NavMeshCache, BakeWritesEveryAgentTypeSoLevelsOnlyLoad) {
+    const auto dir = freshCacheDir();
+    {
+        TestWorld t;
+        installNavigation(t.world);
+        t.world.system<NavigationSystem>()->cache().setDirectory(dir);
+        buildStreet(t.world);
+        auto baked = bakeNavMeshes(t.world);
+        ASSERT_EQ(baked.size(), 2u);
+        for (auto& e : baked) {
+            SCOPED_TRACE(e.agentType);
+            EXPECT_TRUE(e.ok) << e.error;
+            EXPECT_TRUE(e.built);
+            EXPECT_GT(e.polygonCount, 0);
+            EXPECT_TRUE(std::filesystem::exists(e.file));
+        }
+        // Baking again finds the files in place.
+        for (auto& e : bakeNavMeshes(t.world)) EXPECT_FALSE(e.built) << e.agentType;
+    }
+    TestWorld t;
+    installNavigation(t.world);
+    NavigationSystem& nav = *t.world.system<NavigationSystem>();
+    nav.cache().setDirectory(dir);
+    buildStreet(t.world);
+    GameObject& brute = t.world.createObject("Brute");
+    brute.transform().setPosition(Vec3(0, 0, 17));
+    brute.addComponent<NavMeshAgent>().agentType = "Giant";
+    t.frames(2);
+    EXPECT_EQ(nav.stats().builds, 0);
+    EXPECT_EQ(nav.stats().diskLoads, 2);
+    EXPECT_TRUE(brute.getComponent<NavMeshAgent>()->isOnNavMesh());
+}
+
+TEST(NavMeshCache, SceneWithoutNavigationBakesNothingAndAgentsStayOff) {
+    const auto dir = freshCacheDir();
+    TestWorld t;
+    installNavigation(t.world);
+    t.world.system<NavigationSystem>()->cache().setDirectory(dir);
+    EXPECT_TRUE(bakeNavMeshes(t.world).empty());
+    GameObject& o = t.world.createObject("Lost");
+    o.transform().setPosition(Vec3(3, 0, 3));
+    auto& a = o.addComponent<NavMeshAgent>();
+    t.frames(3);
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_EQ(o.transform().position(), Vec3(3, 0, 3));
+    EXPECT_EQ(t.world.log().errorCount(), 1u);  // said once, not every frame
+    EXPECT_EQ(meshFiles(dir), 0u);
+}
+
+}  // namespace
+}  // namespace st::test
