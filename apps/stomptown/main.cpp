@@ -1,1 +1,31 @@
-int main() { return 0; }
+// stomptown: the game, windowed or headless.
+#include "Options.h"
+#include "Runner.h"
+
+#include <iostream>
+
+#ifndef STOMPTOWN_VERSION
+#define STOMPTOWN_VERSION "0"
+#endif
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = st::app::parseOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "stomptown: " << error << "\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << st::app::usageText();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "stomptown " << STOMPTOWN_VERSION << "\n";
+        return 0;
+    }
+    if (!options->headless) {
+        std::cerr << "stomptown: this build has no window client yet; run with --headless\n";
+        return 2;
+    }
+    return st::app::runHeadless(*options, std::cout, std::cerr);
+}
