@@ -190,7 +190,11 @@ struct FieldCodec<std::vector<T>> {
         }
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            r.pushPath("[" + std::to_string(i) + "]");
+            // Built in steps: "[" + std::to_string(i) trips g++ 12's -Wrestrict false positive.
+            std::string part = std::to_string(i);
+            part.insert(part.begin(), '[');
+            part.push_back(']');
+            r.pushPath(part);
             FieldCodec<T>::read(j[i], out[i], r);
             r.popPath();
         }
