@@ -1,0 +1,84 @@
+// One frame of navigation for a crowd on the 300 m x 300 m district: the crowd update of all
+// agents plus copying them back to their objects, as frame step 8 does it.
+#include "nav_city.h"
+
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/navigation/NavigationSystem.h"
+
+#include <DetourCrowd.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace st;
+
+// A random point in a street (the crossing grid between the buildings).
+Vec3 streetPoint(std::mt19937& rng) {
+    std::uniform_int_distribution<int> cell(0, 9);
+    std::uniform_real_distribution<float> along(0.0f, 300.0f);
+    return rng() % 2 ? Vec3(cell(rng) * 30.0f + 1.0f, 0, along(rng)) : Vec3(along(rng), 0, cell(rng) * 30.0f + 1.0f);
+}
+
+// range(0): number of agents.
+void BM_CrowdFrame(benchmark::State& state) {
+    World world;
+    installNavigation(world);
+    NavigationSystem& nav = *world.system<NavigationSystem>();
+    nav.cache().setDirectory(std::filesystem::temp_directory_path() / "stomptown-bench-navmesh");
+    bench::buildCity(world);
+    std::mt19937 rng(7);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject& o = world.createObject("Agent");
+        o.transform().setPosition(streetPoint(rng));
+        agents.push_back(&o.addComponent<NavMeshAgent>());
+        agents.back()->radius = 0.4f;
+    }
+    nav.navigate(world, 1.0f / 60.0f);  // loads or builds the mesh, places the agents
+    for (NavMeshAgent* a : agents) a->setDestination(streetPoint(rng));
+    for (int i = 0; i < 30; ++i) nav.navigate(world, 1.0f / 60.0f);  // paths found, crowd moving
+
+    int placed = 0;
+    for (NavMeshAgent* a : agents) placed += a->isOnNavMesh();
+    for (auto _ : state) {
+        for (NavMeshAgent* a : agents)
+            if (!a->hasPath() && !a->pathPending()) a->setDestination(streetPoint(rng));
+        nav.navigate(world, 1.0f / 60.0f);
+    }
+    state.counters["placed"] = placed;
+}
+BENCHMARK(BM_CrowdFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The same crowd where every agent is sent after a moving target every frame (how followers
+// drive their agents).
+void BM_CrowdFrameFollowing(benchmark::State& state) {
+    World world;
+    installNavigation(world);
+    NavigationSystem& nav = *world.system<NavigationSystem>();
+    nav.cache().setDirectory(std::filesystem::temp_directory_path() / "stomptown-bench-navmesh");
+    bench::buildCity(world);
+    std::mt19937 rng(11);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject& o = world.createObject("Follower");
+        o.transform().setPosition(streetPoint(rng));
+        agents.push_back(&o.addComponent<NavMeshAgent>());
+    }
+    nav.navigate(world, 1.0f / 60.0f);
+    Vec3 leader(151, 0, 10);
+    for (auto _ : state) {
+        leader.z = leader.z > 290 ? 10 : leader.z + 0.15f;
+        for (NavMeshAgent* a : agents) a->setDestination(leader);
+        nav.navigate(world, 1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_CrowdFrameFollowing)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
