@@ -1,0 +1,48 @@
+// A push button. Only an interactable button, enabled on an active object, answers; a click
+// calls its onClick bindings and then the onTap of the behaviours on its object (the game's
+// tapped buttons); press and release call their bindings. Trace: "ui" {"event", "object"} for
+// each delivered event; an event the button refuses is traced with "ignored": the reason.
+#pragma once
+
+#include "engine/core/Fields.h"
+#include "engine/ui/UiBinding.h"
+
+#include <vector>
+
+namespace st {
+
+class Button : public Component {
+    ST_COMPONENT(Button)
+public:
+    bool interactable = true;  // accepts input
+    std::vector<UiBinding> onClick;
+    std::vector<UiBinding> onPress;
+    std::vector<UiBinding> onRelease;
+
+    static void describe(Fields<Button>& f) {
+        f.field("interactable", &Button::interactable);
+        f.field("onClick", &Button::onClick);
+        f.field("onPress", &Button::onPress);
+        f.field("onRelease", &Button::onRelease);
+    }
+
+    bool accepts() const { return interactable && isActiveAndEnabled(); }
+    // Held down by a pointer (for the pressed look).
+    bool pressed() const { return pressed_; }
+
+    // Each returns whether the button took the event.
+    bool click();
+    bool press();
+    bool release();
+
+    void onDisable() override { pressed_ = false; }
+
+private:
+    bool refuse(const char* event);
+    bool pressed_ = false;
+};
+
+// "ui" {"event", "object", "ignored"}: an event that reached no button.
+void traceIgnoredUiEvent(World& world, const char* event, const std::string& path, const char* reason);
+
+}  // namespace st

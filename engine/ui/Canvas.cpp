@@ -1,0 +1,18 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace st {
+
+float Canvas::scaleFor(float screenWidth, float screenHeight) const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenWidth <= 0.0f || screenHeight <= 0.0f)
+        return 1.0f;
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float byWidth = std::log2(screenWidth / referenceResolution.x);
+    const float byHeight = std::log2(screenHeight / referenceResolution.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * m);
+}
+
+}  // namespace st
