@@ -609,7 +609,13 @@ void World::performSceneSwap() {
     for (auto& s : systems_) s->sceneUnloading(*this);
     for (GameObject* r : roots())
         if (!r->persistent_) destroyNow(*r);
-    delayedDestroys_.clear();
+    // The survivors keep their delayed destroys, as they keep their scheduled handlers.
+    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                          [](const DelayedDestroy& d) {
+                                              auto o = d.object.lock();
+                                              return !o || o->destroyed_;
+                                          }),
+                           delayedDestroys_.end());
     compact();
     fixedAccumulator_ = 0.0;
     if (build) build();
