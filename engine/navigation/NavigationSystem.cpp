@@ -100,7 +100,9 @@ int NavigationSystem::agentTypeIndex(std::string_view name) const {
 NavInputGeometry NavigationSystem::collectGeometry(World& world) {
     NavInputGeometry g;
     for (NavMeshSource* s : world.findAllOfType<NavMeshSource>())
-        if (s->isActiveAndEnabled()) s->appendTo(g);
+        if (s->isActiveAndEnabled() && !s->appendTo(g))
+            world.log().debugError("NavMeshSource on " + s->gameObject().path() +
+                                   " uses its collider, but the object has no box, mesh or heightfield collider");
     return g;
 }
 
