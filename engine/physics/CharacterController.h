@@ -58,7 +58,9 @@ public:
     // The displacement of the last move divided by its frame time.
     Vec3 velocity() const { return velocity_; }
 
+    // The capsule ignores the object's scale.
     ShapePtr createShape(const Vec3& scale) const override;
+    Vec3 shapeOffset(const Vec3&) const override { return center_; }
 
     static void describe(Fields<CharacterController>& f) {
         f.field("center", &CharacterController::center_);

@@ -46,6 +46,8 @@ public:
 
     // Builds the Bullet shape for the object's world scale (engine use).
     virtual ShapePtr createShape(const Vec3& scale) const = 0;
+    // Where the Bullet shape's origin sits in the object's axes (engine use).
+    virtual Vec3 shapeOffset(const Vec3& scale) const { return center_ * scale; }
 
     static void describe(Fields<Collider>& f) {
         f.field("isTrigger", &Collider::isTrigger_);
@@ -76,7 +78,6 @@ private:
     int childIndex_ = 0;              // its child index in the actor's compound shape
     uint32_t serial_ = 0;             // fresh each time it joins the world; pairs are keyed by it
     uint64_t seenVersion_ = 0;        // transform version at the last sync
-    int pairCount_ = 0;               // contact pairs that name it
     bool queued_ = false;             // waiting for the next rebuild
     ShapePtr shape_;
 };

@@ -33,6 +33,7 @@ public:
     float sampleHeight(float worldX, float worldZ) const;
 
     ShapePtr createShape(const Vec3& scale) const override;
+    Vec3 shapeOffset(const Vec3& scale) const override;
 
     static void describe(Fields<HeightfieldCollider>& f) { f.base<Collider>(); }
 
