@@ -1,0 +1,32 @@
+// The giant form's punch and kick: the controls fire the attack animations, whose clip events
+// switch the hit volumes' colliders and burst the hit particles.
+#include "game/level/PlayerScript.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleEffect.h"
+
+namespace st::game {
+
+namespace {
+void enableCollider(const ObjectLink& volume, bool on) {
+    if (Collider* c = volume.getComponent<Collider>()) c->setEnabled(on);
+}
+}  // namespace
+
+void PlayerScript::Punch() { anim.call(&Animator::setTrigger, "Punch"); }
+void PlayerScript::Kick() { anim.call(&Animator::setTrigger, "Kick"); }
+
+void PlayerScript::CollisionOn() { enableCollider(punch, true); }
+void PlayerScript::CollisionOff() { enableCollider(punch, false); }
+void PlayerScript::CollisionOnK() { enableCollider(kick, true); }
+void PlayerScript::CollisionOffK() { enableCollider(kick, false); }
+
+void PlayerScript::particlePlay() {
+    par1.call(&ParticleEffect::play);
+    par2.call(&ParticleEffect::play);
+    par3.call(&ParticleEffect::play);
+}
+void PlayerScript::particlePlay2() { particlePlay(); }
+
+}  // namespace st::game
