@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 
+#include <utility>
+
 namespace st {
 
 void traceIgnoredUiEvent(World& world, const char* event, const std::string& path, const char* reason) {

@@ -1,5 +1,8 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/World.h"
+#include "engine/ui/UISystem.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +16,14 @@ float Canvas::scaleFor(float screenWidth, float screenHeight) const {
     const float byWidth = std::log2(screenWidth / referenceResolution.x);
     const float byHeight = std::log2(screenHeight / referenceResolution.y);
     return std::exp2(byWidth + (byHeight - byWidth) * m);
+}
+
+void Canvas::onEnable() {
+    if (auto* ui = world().system<UISystem>()) ui->addCanvas(*this);
+}
+
+void Canvas::onDisable() {
+    if (auto* ui = world().system<UISystem>()) ui->removeCanvas(*this);
 }
 
 }  // namespace st

@@ -1,6 +1,6 @@
 // The root of a screen layout. Widgets under it are laid out in canvas units against a reference
 // resolution; the canvas scales them to the window (by width, height or a blend of the two).
-// Root canvases draw in order of sortingOrder (ties: the order they entered the world).
+// Root canvases draw in order of sortingOrder (ties: the order they were enabled in).
 #pragma once
 
 #include "engine/core/Fields.h"
@@ -32,6 +32,9 @@ public:
 
     // Pixels per canvas unit on a screen of that size.
     float scaleFor(float screenWidth, float screenHeight) const;
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace st

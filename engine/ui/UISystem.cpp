@@ -61,6 +61,18 @@ Vec2 offsetIn(const ScreenRect& r, const Vec2& screen) {
 
 }  // namespace
 
+void UISystem::addCanvas(Canvas& c) {
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+}
+
+void UISystem::removeCanvas(Canvas& c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end()); }
+
+void UISystem::sceneUnloading(World&) {
+    for (const Hold& h : holds_)
+        if (Joystick* j = h.joystick.get()) j->release();
+    holds_.clear();
+}
+
 void UISystem::pointerEvents(World& world) {
     for (const PointerEvent& e : world.input().takePointerEvents()) {
         if (world.frameAborted()) return;  // the rest belonged to the scene being left

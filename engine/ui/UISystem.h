@@ -47,6 +47,14 @@ public:
     };
     Hit hitTest(World& world, const Vec2& screen) const;
 
+    // Live canvases, in the order they were enabled.
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+    // Holds of the scene being left are let go.
+    void sceneUnloading(World& world) override;
+
 private:
     struct Hold {
         int pointerId;
@@ -60,6 +68,7 @@ private:
     void up(World& world, const PointerEvent& e);
     void steer(const Hold& h, const Vec2& screen) const;
     std::vector<Hold> holds_;
+    std::vector<Canvas*> canvases_;
     Vec2 screen_{1280.0f, 720.0f};
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 #include <algorithm>
 
@@ -71,7 +72,8 @@ std::optional<ScreenRect> screenRect(const GameObject& widget, float screenWidth
 
 std::vector<UiElement> uiElements(World& world, float screenWidth, float screenHeight) {
     std::vector<Canvas*> roots;
-    for (Canvas* c : world.findAllOfType<Canvas>())
+    const UISystem* ui = world.system<UISystem>();
+    for (Canvas* c : ui ? ui->canvases() : world.findAllOfType<Canvas>())
         if (c->isActiveAndEnabled() && !underCanvas(c->gameObject())) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });

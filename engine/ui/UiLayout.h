@@ -29,7 +29,7 @@ struct UiElement {
 };
 
 // Every active object under the enabled root canvases, in drawing order: canvases by sorting
-// order, then parents before children and earlier siblings before later ones. The last element
+// order (ties: the order they were enabled in), then parents before children and earlier siblings before later ones. The last element
 // containing a point is the topmost there.
 std::vector<UiElement> uiElements(World& world, float screenWidth, float screenHeight);
 

@@ -139,6 +139,21 @@ TEST_F(Layout, APressClicksOnlyWhenReleasedOverTheSameButtonAndOtherPointersGoTh
     EXPECT_TRUE(sceneTaps.empty());
 }
 
+TEST_F(Layout, CanvasesStackBySortingOrderThenByTheOrderTheyCameUp) {
+    auto& overlayRoot = t.world.createObject("Overlay");
+    Canvas& overlay = overlayRoot.addComponent<Canvas>();
+    widget("Cover", overlayRoot, Vec2(0, 0), Vec2(1, 1), Vec2(0.5f), Vec2(0), Vec2(0)).addComponent<Button>();
+    tapAt(Vec2(640, 360));  // the same order, enabled later: on top
+    overlay.sortingOrder = -1;
+    tapAt(Vec2(640, 360));
+    canvas->getComponent<Canvas>()->sortingOrder = -2;
+    tapAt(Vec2(640, 360));
+    overlay.setEnabled(false);  // a switched-off canvas takes no pointer
+    tapAt(Vec2(640, 360));
+    EXPECT_EQ(clicks(), (std::vector<std::string>{"Overlay/Cover", "Canvas/PauseMenu/Home", "Overlay/Cover",
+                                                  "Canvas/PauseMenu/Home"}));
+}
+
 TEST_F(UiWorld, TheJoystickSetsTheAxesWhileHeld) {
     // Bottom left, 200 units square, 40 in from the corner: centre (140, 580) on a 1280x720 screen.
     GameObject& area = widget("Stick", *canvas, Vec2(0, 0), Vec2(0, 0), Vec2(0, 0), Vec2(40, 40), Vec2(200, 200));
