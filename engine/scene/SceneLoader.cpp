@@ -541,8 +541,21 @@ void Builder::reportRead(Diagnostic::Severity severity, const std::string& messa
 
 std::string stemOf(const std::string& file) { return std::filesystem::path(file).stem().string(); }
 
-std::shared_ptr<PreparedScene> prepareFromJson(const Json& doc, const std::string& file, const SceneLoadInputs& inputs,
-                                               std::string name, const LoadProgress& progress) {
+}  // namespace
+
+namespace {
+std::shared_ptr<PreparedScene> refused(const std::string& file, std::string name, Diagnostics diag) {
+    auto scene = std::make_shared<PreparedScene>();
+    scene->file = file;
+    scene->name = name.empty() ? stemOf(file) : std::move(name);
+    scene->diagnostics = std::move(diag);
+    return scene;
+}
+}  // namespace
+
+std::shared_ptr<PreparedScene> prepareSceneDocument(const Json& doc, const std::string& file,
+                                                    const SceneLoadInputs& inputs, std::string name,
+                                                    const LoadProgress& progress) {
     auto scene = std::make_shared<PreparedScene>();
     scene->file = file;
     scene->name = std::move(name);
@@ -560,33 +573,30 @@ std::shared_ptr<PreparedScene> prepareFromJson(const Json& doc, const std::strin
     return scene;
 }
 
-}  // namespace
-
 std::shared_ptr<PreparedScene> prepareSceneText(std::string_view text, const std::string& file,
                                                 const SceneLoadInputs& inputs, std::string name,
                                                 const LoadProgress& progress) {
     Diagnostics diag;
     std::optional<Json> doc = parseJson(text, file, diag);
+    if (!doc) return refused(file, std::move(name), std::move(diag));
     if (progress) progress(0.2f);
-    if (!doc) {
-        auto scene = std::make_shared<PreparedScene>();
-        scene->file = file;
-        scene->name = name.empty() ? stemOf(file) : std::move(name);
-        scene->diagnostics = std::move(diag);
-        return scene;
-    }
-    return prepareFromJson(*doc, file, inputs, std::move(name), progress);
+    return prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
 }
 
 std::shared_ptr<PreparedScene> prepareScene(const std::string& file, const SceneLoadInputs& inputs, std::string name,
-                                            const LoadProgress& progress) {
+                                            const LoadProgress& progress, SceneFileCache* cache) {
+    if (cache) {
+        Diagnostics diag;
+        std::shared_ptr<const Json> doc = cache->get(file, diag);
+        if (!doc) return refused(file, std::move(name), std::move(diag));
+        if (progress) progress(0.2f);
+        return prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
+    }
     std::optional<std::string> text = readTextFile(file);
     if (!text) {
-        auto scene = std::make_shared<PreparedScene>();
-        scene->file = file;
-        scene->name = name.empty() ? stemOf(file) : std::move(name);
-        scene->diagnostics.error(file, "", "", "cannot read the scene file");
-        return scene;
+        Diagnostics diag;
+        diag.error(file, "", "", "cannot read the scene file");
+        return refused(file, std::move(name), std::move(diag));
     }
     return prepareSceneText(*text, file, inputs, std::move(name), progress);
 }

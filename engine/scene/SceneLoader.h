@@ -7,6 +7,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/scene/PreparedScene.h"
+#include "engine/scene/SceneFileCache.h"
 #include "engine/scene/TemplateLibrary.h"
 
 #include <functional>
@@ -31,9 +32,15 @@ struct SceneLoadInputs {
 // Called now and then with the share of the work done, 0..1.
 using LoadProgress = std::function<void(float)>;
 
-// Loads the scene file at `file` ("name" defaults to the file's stem).
+// Loads the scene file at `file` ("name" defaults to the scene's "name", else the file's stem).
+// With a cache, a file parsed before is not parsed again.
 std::shared_ptr<PreparedScene> prepareScene(const std::string& file, const SceneLoadInputs& inputs,
-                                            std::string name = {}, const LoadProgress& progress = {});
+                                            std::string name = {}, const LoadProgress& progress = {},
+                                            SceneFileCache* cache = nullptr);
+// The same from a parsed document; `file` labels the diagnostics.
+std::shared_ptr<PreparedScene> prepareSceneDocument(const Json& document, const std::string& file,
+                                                    const SceneLoadInputs& inputs, std::string name = {},
+                                                    const LoadProgress& progress = {});
 // The same from text; `file` only labels the diagnostics.
 std::shared_ptr<PreparedScene> prepareSceneText(std::string_view text, const std::string& file,
                                                 const SceneLoadInputs& inputs, std::string name = {},

@@ -66,7 +66,7 @@ void SceneManager::report(const PreparedScene& scene) {
 bool SceneManager::loadScene(std::string_view name) {
     const BuildEntry* e = entry(name, "loadScene");
     if (!e) return false;
-    std::shared_ptr<PreparedScene> scene = prepareScene(e->file, SceneLoadInputs::from(world_, templates_), e->name);
+    std::shared_ptr<PreparedScene> scene = prepareScene(e->file, SceneLoadInputs::from(world_, templates_), e->name, {}, files_.get());
     report(*scene);
     if (!scene->ok()) return false;
     requestActivation(std::move(scene), nullptr, nextSeq_++);
@@ -80,10 +80,12 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_vie
     // The worker gets copies of everything it reads; it never sees the world.
     auto job = op->job_;
     op->worker_ = std::async(std::launch::async,
-                             [job, inputs = SceneLoadInputs::from(world_, templates_), file = e->file, n = e->name] {
-                                 job->result = prepareScene(file, inputs, n, [&job](float f) {
+                             [job, inputs = SceneLoadInputs::from(world_, templates_), files = files_, file = e->file,
+                              n = e->name] {
+                                 auto progress = [&job](float f) {
                                      job->progress.store(std::min(f, 0.99f), std::memory_order_relaxed);
-                                 });
+                                 };
+                                 job->result = prepareScene(file, inputs, n, progress, files.get());
                                  job->progress.store(1.0f, std::memory_order_release);
                              });
     pending_.push_back(op);

@@ -65,6 +65,7 @@ private:
     World& world_;
     std::vector<BuildEntry> buildList_;
     std::shared_ptr<const TemplateLibrary> templates_;
+    std::shared_ptr<SceneFileCache> files_ = std::make_shared<SceneFileCache>();  // shared with workers
     std::shared_ptr<PreparedScene> active_;
     std::string activeName_;
     std::vector<std::shared_ptr<SceneLoadOperation>> pending_;  // background loads not yet taking over

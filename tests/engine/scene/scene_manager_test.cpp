@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 namespace st::test {
@@ -239,6 +241,24 @@ TEST(SceneManager, ProgressOfALoadRisesToOne) {
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
     EXPECT_LT(seen.front(), 0.5f);
     EXPECT_EQ(seen.back(), 1.0f);
+}
+
+TEST(SceneManager, ASceneFileChangedOnDiskIsReadAgain) {
+    const std::string file = std::string(STOMPTOWN_BINARY_DIR) + "/scene_cache_test.json";
+    auto write = [&](const std::string& text) {
+        std::ofstream(file, std::ios::trunc) << text;
+    };
+    write(R"({"objects": [{"name": "Before"}]})");
+    SceneWorld sw;
+    sw.scenes.addScene("scratch", file);
+    ASSERT_TRUE(sw.scenes.loadScene("scratch"));
+    ASSERT_TRUE(sw.scenes.loadScene("scratch"));  // the second time from the cache
+    EXPECT_NE(sw.world.find("Before"), nullptr);
+    write(R"({"objects": [{"name": "AfterTheEdit"}]})");
+    ASSERT_TRUE(sw.scenes.loadScene("scratch"));
+    EXPECT_EQ(sw.world.find("Before"), nullptr);
+    EXPECT_NE(sw.world.find("AfterTheEdit"), nullptr);
+    std::remove(file.c_str());
 }
 
 TEST(SceneManager, SceneChangesGoToTheTraceAndTemplatesLiveWithTheScene) {
