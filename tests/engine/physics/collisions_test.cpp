@@ -1,0 +1,153 @@
+// Solid contacts: begin, continue and end; what the Collision tells; who hears of it; and
+// callbacks that deactivate or destroy objects while the step's events are being delivered.
+#include "PhysicsFixture.h"
+
+namespace st::test {
+namespace {
+
+struct CollisionTest : PhysicsScene, ::testing::Test {};
+
+TEST_F(CollisionTest, BeginContinueEnd) {
+    GameObject& floor = ground();
+    log(floor, "Ground");
+    GameObject& crate = dynamicBox("Crate", Vec3(0, 2, 0), Vec3(1), 2.0f);
+    ContactLog& crateLog = log(crate, "Crate");
+    steps(60);  // falls 1.5 m in about 0.55 s, then rests
+    EXPECT_EQ(count("Crate.collisionEnter(Ground)"), 1);
+    EXPECT_EQ(count("Ground.collisionEnter(Crate)"), 1);
+    EXPECT_GT(count("Crate.collisionStay(Ground)"), 25);
+    EXPECT_EQ(count("Crate.collisionStay(Ground)"), count("Ground.collisionStay(Crate)"));
+    EXPECT_EQ(count("Crate.collisionExit(Ground)"), 0);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f);
+
+    // What the crate was told: the other side, and points whose normal points from the ground
+    // up into the crate.
+    const Collision& c = crateLog.lastCollision;
+    EXPECT_EQ(c.gameObject, &floor);
+    EXPECT_EQ(c.collider, floor.getComponent<BoxCollider>());
+    EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_EQ(c.thisCollider, crate.getComponent<BoxCollider>());
+    ASSERT_FALSE(c.contacts.empty());
+    for (const ContactPoint& p : c.contacts) {
+        EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f);
+        EXPECT_NEAR(p.point.y, 0.0f, 0.05f);
+        EXPECT_LT(std::abs(p.point.x), 0.55f);
+    }
+
+    // Lifted off: the contact ends once on each side.
+    journal.clear();
+    crate.getComponent<RigidBody>()->setVelocity(Vec3(0, 5, 0));
+    steps(10);
+    EXPECT_EQ(count("Crate.collisionExit(Ground)"), 1);
+    EXPECT_EQ(count("Ground.collisionExit(Crate)"), 1);
+}
+
+TEST_F(CollisionTest, ImpactTellsTheRelativeVelocity) {
+    ground();
+    GameObject& ball = object("Ball", Vec3(0, 5, 0));
+    ball.addComponent<SphereCollider>().setRadius(0.5f);
+    body(ball);
+    ContactLog& l = log(ball, "Ball");
+    Vec3 atImpact{0.0f};
+    l.onEvent = [&](const char* what, GameObject&) {
+        if (std::string(what) == "collisionEnter") atImpact = l.lastCollision.relativeVelocity;
+    };
+    steps(80);
+    ASSERT_EQ(count("Ball.collisionEnter(Ground)"), 1);
+    // Falling 4.5 m: about 9.4 m/s; the ground is still, so it approaches the ball upwards.
+    EXPECT_NEAR(atImpact.y, 9.4f, 0.5f);
+}
+
+TEST_F(CollisionTest, ChildColliderOfABodyTellsTheChildAndTheBody) {
+    GameObject& floor = ground();
+    log(floor, "Ground");
+    GameObject& cart = object("Cart", Vec3(0, 1, 0));
+    body(cart, 5.0f);
+    log(cart, "Cart");
+    GameObject& wheelL = object("WheelL", Vec3(-1, -0.5f, 0), &cart);
+    wheelL.addComponent<SphereCollider>().setRadius(0.3f);
+    log(wheelL, "WheelL");
+    GameObject& wheelR = object("WheelR", Vec3(1, -0.5f, 0), &cart);
+    wheelR.addComponent<SphereCollider>().setRadius(0.3f);
+    steps(50);
+    // Each wheel is its own collider pair with the ground: the ground hears of both wheels by
+    // their own objects, the cart hears of both contacts, the left wheel of its own only.
+    EXPECT_EQ(count("Ground.collisionEnter(WheelL)"), 1);
+    EXPECT_EQ(count("Ground.collisionEnter(WheelR)"), 1);
+    EXPECT_EQ(count("WheelL.collisionEnter(Ground)"), 1);
+    EXPECT_EQ(count("Cart.collisionEnter(Ground)"), 2);
+    EXPECT_EQ(count("Ground.collisionEnter(Cart)"), 0);
+    EXPECT_NEAR(cart.transform().position().y, 0.8f, 0.05f);
+    // The wheels move with the body.
+    EXPECT_NEAR(wheelR.transform().position().y, 0.3f, 0.05f);
+}
+
+TEST_F(CollisionTest, ACallbackThatDestroysTheOtherDoesNotBreakTheStep) {
+    GameObject& floor = ground();
+    // Three crates land in the same step; the ground's behaviour destroys whatever touches it.
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& c = dynamicBox("Crate" + std::to_string(i), Vec3(static_cast<float>(i) * 3, 0.52f, 0));
+        log(c, "Crate" + std::to_string(i));
+        crates.push_back(&c);
+    }
+    ContactLog& groundLog = log(floor, "Ground");
+    groundLog.onEvent = [&](const char* what, GameObject& other) {
+        if (std::string(what) == "collisionEnter") world.destroy(other);
+    };
+    // A second behaviour on the ground still gets every event of the step.
+    ContactLog& second = log(floor, "Second");
+    (void)second;
+    steps(5);
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Crate" + std::to_string(i);
+        EXPECT_EQ(count("Ground.collisionEnter(" + name + ")"), 1) << name;
+        EXPECT_TRUE(crates[static_cast<size_t>(i)]->destroyed()) << name;
+        // The destroyed crate hears nothing more after its ground pair was delivered.
+        EXPECT_EQ(count(name + ".collisionStay(Ground)"), 0) << name;
+        EXPECT_EQ(count(name + ".collisionExit(Ground)"), 0) << name;
+    }
+    // The second behaviour ran before or after the destroy: it saw the entries whose crate was
+    // still there when its turn came, and nothing afterwards.
+    EXPECT_EQ(only({"Second.collisionStay", "Second.collisionExit"}).size(), 0u);
+    EXPECT_EQ(physics.contactPairCount(), 0u);
+}
+
+TEST_F(CollisionTest, ACallbackThatDeactivatesTheOtherFirstSilencesIt) {
+    ground();
+    GameObject& a = dynamicBox("A", Vec3(0, 0.52f, 0));
+    GameObject& b = dynamicBox("B", Vec3(3, 0.52f, 0));
+    // Both land in the same step; whichever hears first switches the other off.
+    log(a, "A").onEvent = [&](const char* what, GameObject&) {
+        if (std::string(what) == "collisionEnter") b.setActive(false);
+    };
+    log(b, "B").onEvent = [&](const char* what, GameObject&) {
+        if (std::string(what) == "collisionEnter") a.setActive(false);
+    };
+    steps(5);
+    EXPECT_EQ(count("A.collisionEnter(Ground)") + count("B.collisionEnter(Ground)"), 1);
+    EXPECT_NE(a.activeSelf(), b.activeSelf());
+    // Back on: it lands again, as a new entry.
+    GameObject& off = a.activeSelf() ? b : a;
+    const std::string name = off.name();
+    off.setActive(true);
+    steps(5);
+    EXPECT_EQ(count(name + ".collisionEnter(Ground)"), 1);
+}
+
+TEST_F(CollisionTest, ASceneChangeRequestedInACallbackStopsTheDispatch) {
+    ground();
+    for (int i = 0; i < 4; ++i) log(dynamicBox("Crate" + std::to_string(i), Vec3(static_cast<float>(i) * 3, 0.52f, 0)), "C");
+    int heard = 0;
+    for (GameObject* o : world.liveObjects())
+        if (auto* l = o->getComponent<ContactLog>())
+            l->onEvent = [&](const char*, GameObject&) {
+                ++heard;
+                world.requestSceneSwap([] {});
+            };
+    steps(5);  // all four land in the same step
+    EXPECT_EQ(heard, 1);
+}
+
+}  // namespace
+}  // namespace st::test

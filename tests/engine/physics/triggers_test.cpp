@@ -1,0 +1,183 @@
+// Trigger events: entry once per entry, stay on every step of the overlap (sleeping bodies
+// included), exit, which pairs report at all, and enabling and disabling colliders.
+#include "PhysicsFixture.h"
+
+namespace st::test {
+namespace {
+
+struct TriggerTest : PhysicsScene, ::testing::Test {};
+
+TEST_F(TriggerTest, EntersOnceStaysEveryStepAndExits) {
+    GameObject& zone = staticBox("Zone", Vec3(0, 0, 0), Vec3(2, 2, 2), true);
+    log(zone, "Zone");
+    GameObject& ball = object("Ball", Vec3(-3, 0, 0));
+    ball.addComponent<SphereCollider>().setRadius(0.25f);
+    RigidBody& rb = body(ball);
+    rb.setUseGravity(false);
+    rb.setVelocity(Vec3(5, 0, 0));  // 0.1 m per step: inside for x in [-1.25, 1.25]
+
+    steps(60);
+    EXPECT_EQ(count("Zone.triggerEnter(Ball)"), 1);
+    EXPECT_EQ(count("Zone.triggerExit(Ball)"), 1);
+    const int stays = count("Zone.triggerStay(Ball)");
+    EXPECT_GE(stays, 23);
+    EXPECT_LE(stays, 26);
+    // Enter, then only stays, then the exit.
+    const Journal zoneOnly = only({"Zone."});
+    ASSERT_GE(zoneOnly.size(), 3u);
+    EXPECT_EQ(zoneOnly.front(), "Zone.triggerEnter(Ball)");
+    EXPECT_EQ(zoneOnly.back(), "Zone.triggerExit(Ball)");
+    // The solid side of a trigger pair is not told.
+    EXPECT_EQ(only({"Ball."}).size(), 0u);
+}
+
+TEST_F(TriggerTest, StayKeepsComingWhileTheBodySleeps) {
+    ground();
+    GameObject& zone = staticBox("Zone", Vec3(0, 1, 0), Vec3(4, 2, 4), true);
+    log(zone, "Zone");
+    GameObject& crate = dynamicBox("Crate", Vec3(0, 0.5f, 0));
+    steps(10);
+    journal.clear();
+    // Resting bodies fall asleep after about two seconds; give them five.
+    steps(250);
+    ASSERT_TRUE(crate.getComponent<RigidBody>()->isSleeping());
+    journal.clear();
+    steps(20);
+    EXPECT_EQ(count("Zone.triggerStay(Crate)"), 20);
+    EXPECT_EQ(count("Zone.triggerExit(Crate)"), 0);
+    EXPECT_EQ(count("Zone.triggerEnter(Crate)"), 0);
+}
+
+TEST_F(TriggerTest, WhichPairsReport) {
+    // A is a collider at the origin; B overlaps it, built in place or moved there by code.
+    struct Case {
+        const char* name;
+        bool aTrigger, aBody;
+        bool bTrigger, bBody, bMovedByCode;
+        bool reports;  // does A's object hear B enter?
+    };
+    const Case cases[] = {
+        {"static trigger, body", true, false, false, true, false, true},
+        {"static trigger, static solid", true, false, false, false, false, false},
+        {"static trigger, static trigger", true, false, true, false, false, false},
+        {"static trigger, trigger on a body", true, false, true, true, false, true},
+        {"trigger on a body, trigger on a body", true, true, true, true, false, true},
+        {"static trigger, trigger moved by code", true, false, true, false, true, false},
+        {"static trigger, solid moved by code", true, false, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        GameObject& a = s.staticBox("A", Vec3(0, 0, 0), Vec3(2), c.aTrigger);
+        if (c.aBody) s.body(a).setUseGravity(false);
+        s.log(a, "A");
+        GameObject& b = s.staticBox("B", c.bMovedByCode ? Vec3(3, 0, 0) : Vec3(0.5f, 0, 0), Vec3(1), c.bTrigger);
+        if (c.bBody) s.body(b).setUseGravity(false);
+        s.steps(1);
+        if (c.bMovedByCode) b.transform().setPosition(Vec3(0.5f, 0, 0));
+        s.steps(3);
+        EXPECT_EQ(s.count("A.triggerEnter(B)"), c.reports ? 1 : 0);
+        EXPECT_EQ(s.count("A.triggerStay(B)"), c.reports ? (c.bMovedByCode ? 2 : 3) : 0);
+    }
+}
+
+TEST_F(TriggerTest, DisabledCollidersGiveNoCallbacks) {
+    GameObject& zone = staticBox("Zone", Vec3(0, 0, 0), Vec3(2), true);
+    log(zone, "Zone");
+    GameObject& ball = object("Ball", Vec3(0, 0, 0));
+    SphereCollider& sphere = ball.addComponent<SphereCollider>();
+    body(ball).setUseGravity(false);
+    log(ball, "Ball");
+    steps(2);
+    ASSERT_EQ(count("Zone.triggerEnter(Ball)"), 1);
+
+    // Either side disabled: neither hears anything, not even an exit.
+    journal.clear();
+    sphere.setEnabled(false);
+    steps(5);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+    EXPECT_FALSE(sphere.inPhysicsWorld());
+
+    zone.getComponent<BoxCollider>()->setEnabled(false);
+    sphere.setEnabled(true);
+    steps(5);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+
+    // A deactivated object's colliders leave too.
+    zone.getComponent<BoxCollider>()->setEnabled(true);
+    zone.setActive(false);
+    steps(5);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+}
+
+TEST_F(TriggerTest, EnablingInsideAnOverlapEntersOnce) {
+    ground();
+    GameObject& zone = staticBox("Zone", Vec3(0, 1, 0), Vec3(4, 2, 4), true);
+    log(zone, "Zone");
+    BoxCollider& zoneBox = *zone.getComponent<BoxCollider>();
+    zoneBox.setEnabled(false);
+    GameObject& crate = dynamicBox("Crate", Vec3(0, 0.5f, 0));
+    steps(250);  // the crate is asleep by now
+    ASSERT_TRUE(crate.getComponent<RigidBody>()->isSleeping());
+    ASSERT_TRUE(journal.empty());
+
+    zoneBox.setEnabled(true);
+    steps(5);
+    EXPECT_EQ(count("Zone.triggerEnter(Crate)"), 1);
+    EXPECT_EQ(count("Zone.triggerStay(Crate)"), 4);
+
+    // Off and on again: a second entry.
+    zoneBox.setEnabled(false);
+    steps(1);
+    zoneBox.setEnabled(true);
+    steps(2);
+    EXPECT_EQ(count("Zone.triggerEnter(Crate)"), 2);
+    EXPECT_EQ(count("Zone.triggerExit(Crate)"), 0);
+}
+
+TEST_F(TriggerTest, LayerMatrixStopsAPair) {
+    world.layers().setName(8, "Ghost");
+    world.layers().setCollides(8, 9, false);
+    GameObject& zone = staticBox("Zone", Vec3(0, 0, 0), Vec3(2), true);
+    zone.setLayer(9);
+    log(zone, "Zone");
+    GameObject& ghost = dynamicBox("Ghost", Vec3(0, 0, 0));
+    ghost.setLayer(8);
+    ghost.getComponent<RigidBody>()->setUseGravity(false);
+    GameObject& solid = dynamicBox("Solid", Vec3(0, 0, 0.2f));
+    solid.getComponent<RigidBody>()->setUseGravity(false);
+    steps(3);
+    EXPECT_EQ(count("Zone.triggerEnter(Ghost)"), 0);
+    EXPECT_EQ(count("Zone.triggerEnter(Solid)"), 1);
+
+    // A layer changed at run time is picked up at the next step.
+    journal.clear();
+    solid.setLayer(8);
+    steps(3);
+    EXPECT_EQ(count("Zone.triggerStay(Solid)"), 0);
+}
+
+TEST_F(TriggerTest, TriggerOnAChildOfABodyTellsOnlyTheChild) {
+    GameObject& zone = staticBox("Zone", Vec3(0, 0, 0), Vec3(2), true);
+    log(zone, "Zone");
+    GameObject& parent = object("Body", Vec3(0, 5, 0));
+    body(parent).setUseGravity(false);
+    parent.addComponent<SphereCollider>().setRadius(0.2f);
+    log(parent, "Body");
+    GameObject& hand = object("Hand", Vec3(0, -5, 0), &parent);
+    box(hand, Vec3(0.5f), true);
+    log(hand, "Hand");
+    steps(3);
+    EXPECT_EQ(count("Hand.triggerEnter(Zone)"), 1);
+    EXPECT_EQ(count("Zone.triggerEnter(Hand)"), 1);
+    EXPECT_EQ(only({"Body."}).size(), 0u);
+    // The trigger rides with the body.
+    journal.clear();
+    parent.getComponent<RigidBody>()->setVelocity(Vec3(0, 10, 0));
+    steps(10);  // 2 m up: the hand has left the zone
+    EXPECT_NEAR(hand.transform().position().y, 2.0f, 0.05f);
+    EXPECT_EQ(count("Hand.triggerExit(Zone)"), 1);
+}
+
+}  // namespace
+}  // namespace st::test
