@@ -4,6 +4,7 @@
 // ended (the scene took over, the file had errors, or another scene took over first).
 #pragma once
 
+#include "engine/core/Routine.h"
 #include "engine/scene/PreparedScene.h"
 
 #include <atomic>
@@ -51,5 +52,11 @@ private:
     std::shared_ptr<Job> job_ = std::make_shared<Job>();
     std::future<void> worker_;
 };
+
+// co_await waitForLoad(op): resumes in the first frame after the load has ended (at once on
+// the next frame for an empty handle).
+inline WaitUntil waitForLoad(std::shared_ptr<SceneLoadOperation> op) {
+    return waitUntil([op = std::move(op)] { return !op || op->isDone(); });
+}
 
 }  // namespace st

@@ -38,6 +38,8 @@ namespace {
 struct Scope {
     std::string file;
     GameObject* root = nullptr;
+    std::string templateName;      // the template whose content this is; empty for a scene
+    const Scope* outer = nullptr;  // where the instance was placed
 };
 
 // Where an object description sits, for the keys it may use.
@@ -84,8 +86,9 @@ private:
     void reportRead(Diagnostic::Severity severity, const std::string& message);
     std::string currentPath() const;
 
-    const Scope& newScope(std::string file, GameObject* root) {
-        scopes_.push_back(Scope{std::move(file), root});
+    const Scope& newScope(std::string file, GameObject* root, std::string templateName = {},
+                          const Scope* outer = nullptr) {
+        scopes_.push_back(Scope{std::move(file), root, std::move(templateName), outer});
         return scopes_.back();
     }
     const TemplateSource* findTemplate(const std::string& name) const;
@@ -338,7 +341,7 @@ void Builder::applyInstance(GameObject& o, const Json& j, const std::string& pat
         return;
     }
     instancing_.push_back(name);
-    const Scope& inside = newScope(src->file, &o);
+    const Scope& inside = newScope(src->file, &o, name, &s);
     applyObject(o, *src->definition, src->jsonPath, inside, Placement::Template, keepName);
     instancing_.pop_back();
     if (auto ov = j.find("overrides"); ov != j.end()) applyOverrides(o, *ov, jsonPathJoin(path, "overrides"), s);
@@ -399,7 +402,7 @@ GameObject* Builder::templateRoot(const std::string& name) {
     if (!src) return nullptr;
     auto root = GameObject::create(name);
     out_.templates[name] = root;  // before its content, so links inside it to itself resolve
-    const Scope& inside = newScope(src->file, root.get());
+    const Scope& inside = newScope(src->file, root.get(), name);
     std::vector<std::string> outer = std::move(instancing_);
     instancing_ = {name};
     applyObject(*root, *src->definition, src->jsonPath, inside, Placement::Template, false);
@@ -504,6 +507,9 @@ GameObject* Builder::resolveObject(const Json& ref) {
                 error("\"template\" must name a template");
                 return nullptr;
             }
+            // Inside a copy of that template, the template is the copy (as spawning remaps it).
+            for (const Scope* s = current_->scope; s; s = s->outer)
+                if (s->templateName == t->get<std::string>()) return s->root;
             GameObject* root = templateRoot(t->get<std::string>());
             if (!root) error("unknown template '" + t->get<std::string>() + "'");
             return root;

@@ -80,6 +80,7 @@ public:
     std::vector<std::string> loadOnUpdate;  // scene names requested, in order, on the first update
     std::string loadAsyncOnStart;           // held background load started from start
     float pingAfter = -1.0f;                // schedules "ping" from start when >= 0
+    std::string awaitLoad;                  // a routine from start loads it and waits for the load
     bool loadedFlag = false;
     std::shared_ptr<SceneLoadOperation> async;
 
@@ -95,6 +96,7 @@ public:
     void start() override {
         debugLog(label + ".start");
         if (pingAfter >= 0.0f) invoke("ping", pingAfter);
+        if (!awaitLoad.empty()) startRoutine(loadAndWait());
         if (!loadAsyncOnStart.empty()) {
             async = world().system<SceneManager>()->loadSceneAsync(loadAsyncOnStart);
             if (async) async->allowSceneActivation = false;
@@ -109,6 +111,11 @@ public:
     }
     void lateUpdate() override { debugLog(label + ".late"); }
     void ping() { debugLog(label + ".ping"); }
+    Routine loadAndWait() {
+        auto op = world().system<SceneManager>()->loadSceneAsync(awaitLoad);
+        co_await waitForLoad(op);
+        debugLog(label + ".loaded " + world().system<SceneManager>()->activeSceneName());
+    }
 };
 
 inline void registerSceneTestTypes(World& w) {

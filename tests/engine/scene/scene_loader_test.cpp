@@ -45,7 +45,7 @@ TEST(SceneFile, RoundTripOfObjectsFieldsLinksAndTemplates) {
     EXPECT_EQ(w.objectCount(), 0u);
 
     attachScene(w, *scene);
-    EXPECT_EQ(w.roots().size(), 5u);
+    EXPECT_EQ(w.roots().size(), 6u);
 
     // Object properties.
     GameObject* canvas = w.find("/Canvas");
@@ -140,12 +140,21 @@ TEST(SceneFile, RoundTripOfObjectsFieldsLinksAndTemplates) {
     EXPECT_EQ(sg.muzzle.get(), &spawned->transform().find("Arm/Muzzle")->gameObject());
     EXPECT_EQ(sg.ammo.get()->count, 30);
     EXPECT_EQ(sg.bullet.get(), scene->templateRoot("Bullet"));
+    // A template's links to itself ({"template": its name} or ".") point at each copy: spawned
+    // or placed in the scene; in the template itself, at its root.
+    GameObject* bulletTemplate = scene->templateRoot("Bullet");
+    EXPECT_EQ(only<Pointer>(bulletTemplate).target.get(), bulletTemplate);
     GameObject* bullet = w.spawn(sg.bullet, sg.muzzle.position(), Quat(1, 0, 0, 0));
-    ASSERT_NE(bullet, nullptr);
-    EXPECT_EQ(only<Pointer>(bullet).target.get(), bullet) << "the template's link to its own root points at the copy";
-    ASSERT_EQ(only<Pointer>(bullet).waypoints.size(), 1u);
-    EXPECT_EQ(only<Pointer>(bullet).waypoints[0].get(), soldierTemplate) << "templates may link each other";
-    EXPECT_EQ(bullet->layer(), 11);
+    GameObject* placed = w.find("LooseBullet");
+    for (GameObject* b : {bullet, placed}) {
+        ASSERT_NE(b, nullptr);
+        Pointer& bp = only<Pointer>(b);
+        EXPECT_EQ(bp.target.get(), b) << b->name();
+        ASSERT_EQ(bp.waypoints.size(), 2u);
+        EXPECT_EQ(bp.waypoints[0].get(), soldierTemplate) << "templates may link each other";
+        EXPECT_EQ(bp.waypoints[1].get(), b) << b->name();
+        EXPECT_EQ(b->layer(), 11);
+    }
 }
 
 TEST(SceneFile, ProjectGivesLayersCollisionsBuildListAndTemplates) {

@@ -230,6 +230,22 @@ TEST(SceneManager, BackgroundLoadOfABrokenSceneFailsWhenAllowedAndTheSceneRunsOn
     EXPECT_NE(sw.world.find("Other"), nullptr);
 }
 
+TEST(SceneManager, ARoutineOfAPersistentObjectAwaitsABackgroundLoad) {
+    SceneWorld sw;
+    sw.scenes.headlessDeterministic = true;
+    sw.scenes.loadScene("first");
+    GameObject& host = sw.world.createObject("Host");
+    sw.world.keepAcrossScenes(host);
+    auto a = std::make_shared<Actor>();
+    a->label = "H";
+    a->awaitLoad = "second";
+    host.addComponentShared(a);
+    sw.frames(3);  // H starts at frame 1; the load is allowed at once and takes over after it
+    EXPECT_EQ(sw.scenes.activeSceneName(), "second");
+    EXPECT_THAT(sw.lines(), testing::Contains("1:scene:second"));
+    EXPECT_THAT(sw.lines(), testing::Contains("2:H.loaded second")) << "resumed the frame after the scene took over";
+}
+
 TEST(SceneManager, ProgressOfALoadRisesToOne) {
     SceneWorld sw;
     Project p = loadProject(dataPath("project.json"));
