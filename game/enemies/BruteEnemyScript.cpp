@@ -1,0 +1,100 @@
+#include "game/enemies/BruteEnemyScript.h"
+
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/render/MinimapDisplay.h"
+#include "game/enemies/EnemyFieldCodecs.h"
+#include "game/enemies/HitVolume.h"
+#include "game/enemies/Knockback.h"
+#include "game/enemies/NavFollow.h"
+#include "game/level/HumanScript.h"
+#include "game/level/PlayerScript.h"
+#include "game/shared/Names.h"
+
+namespace st::game {
+
+void BruteEnemyScript::describe(Fields<BruteEnemyScript>& f) {
+    f.field("rigi", &BruteEnemyScript::rigi);
+    f.field("anim", &BruteEnemyScript::anim);
+    f.field("target", &BruteEnemyScript::target);
+    f.field("forceImpact", &BruteEnemyScript::forceImpact);
+    f.field("currentState", &BruteEnemyScript::currentState);
+    f.field("child", &BruteEnemyScript::child);
+    f.field("brutestates", &BruteEnemyScript::brutestates);
+    f.field("humanStates", &BruteEnemyScript::humanStates);
+    f.field("bruteAnim", &BruteEnemyScript::bruteAnim);
+    f.field("player", &BruteEnemyScript::player);
+    f.field("character", &BruteEnemyScript::character);
+    f.field("humanAnim", &BruteEnemyScript::humanAnim);
+    f.field("human", &BruteEnemyScript::human);
+    f.field("humanCharacter", &BruteEnemyScript::humanCharacter);
+    f.field("Punch", &BruteEnemyScript::Punch);
+    f.field("kick", &BruteEnemyScript::kick);
+    f.field("death", &BruteEnemyScript::death);
+    f.field("walk", &BruteEnemyScript::walk);
+    f.field("Surrender", &BruteEnemyScript::Surrender);
+    f.field("distance", &BruteEnemyScript::distance);
+    f.field("enemySpeed", &BruteEnemyScript::enemySpeed);
+    f.field("distancemin", &BruteEnemyScript::distancemin);
+    f.field("random", &BruteEnemyScript::random);
+    f.field("die", &BruteEnemyScript::die);
+    f.field("EnemyHealth", &BruteEnemyScript::EnemyHealth);
+    f.field("startingHealth", &BruteEnemyScript::startingHealth);
+    f.field("playerHit", &BruteEnemyScript::playerHit);
+    f.handler("enemyDie", &BruteEnemyScript::enemyDie);
+    f.handler("EnemyAttack", &BruteEnemyScript::EnemyAttack);
+    f.handler("EnemyAttackOff", &BruteEnemyScript::EnemyAttackOff);
+    f.handler("disable", &BruteEnemyScript::disable);
+}
+
+void BruteEnemyScript::awake() { EnemyHealth = startingHealth; }
+
+void BruteEnemyScript::start() {
+    if (auto* a = gameObject().getComponent<Animator>()) anim = a;
+    if (auto* b = gameObject().getComponent<RigidBody>()) rigi = b;
+    bruteAnim = character.getComponent<Animator>();
+    player = bruteAnim.gameObject() ? bruteAnim.gameObject()->getComponent<PlayerScript>() : nullptr;
+    humanAnim = humanCharacter.getComponent<Animator>();
+    human = humanAnim.gameObject() ? humanAnim.gameObject()->getComponent<HumanScript>() : nullptr;
+}
+
+void BruteEnemyScript::update() {
+    player.with([&](PlayerScript& p) { random = static_cast<float>(p.random); });
+    human.with([&](HumanScript& h) { humanStates = h.currentState; });
+}
+
+void BruteEnemyScript::onTriggerEnter(Collider& other) {
+    const std::string& tag = other.gameObject().tag();
+    if (tag == tags::Punch || tag == tags::Kick) {
+        takeBlow();
+    } else if (tag == tags::HPunch || tag == tags::HKick) {
+        if (!death) takeBlow();
+    }
+}
+
+void BruteEnemyScript::takeBlow() {
+    anim.with([](Animator& a) { a.play("GotHit"); });
+    enemyDie(playerHit);
+}
+
+// Every lethal blow runs the whole fall again, also on a brute already dead.
+void BruteEnemyScript::enemyDie(float amount) {
+    EnemyHealth -= amount;
+    if (EnemyHealth > 0.0f) return;
+    if (auto* agent = gameObject().getComponent<NavMeshAgent>()) agent->setEnabled(false);
+    if (auto* follow = gameObject().getComponent<NavFollow>()) follow->setEnabled(false);
+    Vec3 facing;
+    if (facingOf(target, facing)) pushOnce(rigi, facing, forceImpact);
+    anim.call(&Animator::setBool, "Death", true);
+    death = true;
+    removeMinimapMarker(gameObject(), die);
+    Surrender.setActive(false);
+}
+
+void BruteEnemyScript::EnemyAttack() { setHitVolume(Punch, true); }
+
+void BruteEnemyScript::EnemyAttackOff() { setHitVolume(Punch, false); }
+
+void BruteEnemyScript::disable() { gameObject().setActive(false); }
+
+}  // namespace st::game

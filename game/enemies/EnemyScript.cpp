@@ -1,0 +1,191 @@
+#include "game/enemies/EnemyScript.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/MinimapDisplay.h"
+#include "game/enemies/BulletShot.h"
+#include "game/enemies/HitVolume.h"
+#include "game/enemies/Knockback.h"
+#include "game/enemies/EnemyFieldCodecs.h"
+#include "game/flow/AudioManager.h"
+#include "game/level/HumanScript.h"
+#include "game/level/PlayerScript.h"
+#include "game/shared/Names.h"
+
+namespace st::game {
+
+namespace {
+const Vec3 kUp(0.0f, 1.0f, 0.0f);
+constexpr float kRestoreDelay = 2.0f;   // seconds of game clock from a kill to disable
+constexpr float kDiscKillTimeScale = 0.4f;
+}  // namespace
+
+void EnemyScript::describe(Fields<EnemyScript>& f) {
+    f.field("rigi", &EnemyScript::rigi);
+    f.field("anim", &EnemyScript::anim);
+    f.field("target", &EnemyScript::target);
+    f.field("forceImpact", &EnemyScript::forceImpact);
+    f.field("child", &EnemyScript::child);
+    f.field("brutestates", &EnemyScript::brutestates);
+    f.field("humanStates", &EnemyScript::humanStates);
+    f.field("bruteAnim", &EnemyScript::bruteAnim);
+    f.field("player", &EnemyScript::player);
+    f.field("character", &EnemyScript::character);
+    f.field("humanAnim", &EnemyScript::humanAnim);
+    f.field("human", &EnemyScript::human);
+    f.field("humanCharacter", &EnemyScript::humanCharacter);
+    f.field("Punch", &EnemyScript::Punch);
+    f.field("kick", &EnemyScript::kick);
+    f.field("death", &EnemyScript::death);
+    f.field("walk", &EnemyScript::walk);
+    f.field("Surrender", &EnemyScript::Surrender);
+    f.field("distance", &EnemyScript::distance);
+    f.field("enemySpeed", &EnemyScript::enemySpeed);
+    f.field("distancemin", &EnemyScript::distancemin);
+    f.field("random", &EnemyScript::random);
+    f.field("die", &EnemyScript::die);
+    f.field("EnemyHealth", &EnemyScript::EnemyHealth);
+    f.field("startingHealth", &EnemyScript::startingHealth);
+    f.field("playerHit", &EnemyScript::playerHit);
+    f.field("Camerax", &EnemyScript::Camerax);
+    f.field("MainCam", &EnemyScript::MainCam);
+    f.field("playerCam", &EnemyScript::playerCam);
+    f.field("damagePerShot", &EnemyScript::damagePerShot);
+    f.field("timer", &EnemyScript::timer);
+    f.field("shootRay", &EnemyScript::shootRay);
+    f.field("shootHit", &EnemyScript::shootHit);
+    f.field("shootableMask", &EnemyScript::shootableMask);
+    f.field("gunLine", &EnemyScript::gunLine);
+    f.field("effectsDisplayTime", &EnemyScript::effectsDisplayTime);
+    f.field("gunLight", &EnemyScript::gunLight);
+    f.field("gunParticles", &EnemyScript::gunParticles);
+    f.field("gunAudio", &EnemyScript::gunAudio);
+    f.field("range", &EnemyScript::range);
+    f.field("shootingPoint", &EnemyScript::shootingPoint);
+    f.field("bullet", &EnemyScript::bullet);
+    f.field("bulletShooter", &EnemyScript::bulletShooter);
+    f.field("shootSpeed", &EnemyScript::shootSpeed);
+    f.field("Cube", &EnemyScript::Cube);
+    f.handler("enemyDie", &EnemyScript::enemyDie);
+    f.handler("MagicDeath", &EnemyScript::MagicDeath);
+    f.handler("EnemyAttack", &EnemyScript::EnemyAttack);
+    f.handler("EnemyAttackOff", &EnemyScript::EnemyAttackOff);
+    f.handler("disable", &EnemyScript::disable);
+    f.handler("FinalShoot", &EnemyScript::FinalShoot);
+    f.handler("Shoot", &EnemyScript::Shoot);
+    f.handler("DisableEffects", &EnemyScript::DisableEffects);
+}
+
+void EnemyScript::awake() { EnemyHealth = startingHealth; }
+
+void EnemyScript::start() {
+    anim = gameObject().getComponent<Animator>();
+    rigi = gameObject().getComponent<RigidBody>();
+}
+
+void EnemyScript::pushUp() { pushOnce(rigi, kUp, forceImpact); }
+
+void EnemyScript::pushAlongGiant() {
+    Vec3 facing;
+    if (facingOf(character, facing)) pushOnce(rigi, facing, forceImpact);
+}
+
+void EnemyScript::removeMarker() { removeMinimapMarker(gameObject(), die); }
+
+void EnemyScript::onTriggerEnter(Collider& other) {
+    const std::string& tag = other.gameObject().tag();
+    if (tag == tags::Punch) {
+        giantBlowDeath(true);
+    } else if (tag == tags::Kick) {
+        giantBlowDeath(false);
+    } else if (tag == tags::HPunch) {
+        if (death) return;
+        anim.with([](Animator& a) { a.play("GotHit"); });
+        enemyDie(playerHit);
+        AudioManager::cue(&AudioManager::OnEnemyPunchSound);
+    } else if (tag == tags::HKick) {
+        if (death) return;
+        anim.with([](Animator& a) { a.play("GotHit"); });
+        enemyDie(playerHit);
+    }
+}
+
+// A giant's blow kills whatever the health, and again on a body already dead.
+void EnemyScript::giantBlowDeath(bool upward) {
+    if (upward) pushUp();
+    pushAlongGiant();
+    anim.call(&Animator::setBool, "Death", true);
+    death = true;
+    removeMarker();
+    Surrender.setActive(false);
+    invoke("disable", kRestoreDelay);
+}
+
+void EnemyScript::enemyDie(float amount) {
+    EnemyHealth -= amount;
+    if (EnemyHealth > 0.0f || death) return;
+    Vec3 facing;
+    if (facingOf(target, facing)) pushOnce(rigi, facing, forceImpact);
+    anim.call(&Animator::setBool, "Death", true);
+    AudioManager::cue(&AudioManager::EnemyDeath);
+    death = true;
+    removeMarker();
+    Surrender.setActive(false);
+    invoke("disable", kRestoreDelay);
+}
+
+// A disc kill takes over the disc's slow-motion cut with the soldier's own camera.
+void EnemyScript::onCollisionEnter(const Collision& c) {
+    if (c.otherTag() != tags::Spinner || death) return;
+    pushUp();
+    pushAlongGiant();
+    anim.call(&Animator::setBool, "Death", true);
+    Surrender.setActive(false);
+    AudioManager::cue(&AudioManager::EnemyDeath);
+    removeMarker();
+    playerCam = world().find(objects::CameraX);
+    if (Camera* cam = playerCam.getComponent<Camera>()) cam->setEnabled(false);
+    playerCam.setActive(false);
+    Camerax.setActive(true);
+    world().setTimeScale(kDiscKillTimeScale);
+    Cube.setActive(false);
+    invoke("disable", kRestoreDelay);
+    death = true;
+}
+
+void EnemyScript::MagicDeath() {
+    if (death) return;
+    pushUp();
+    pushAlongGiant();
+    anim.call(&Animator::setBool, "Death", true);
+    Surrender.setActive(false);
+    AudioManager::cue(&AudioManager::EnemyDeath);
+    removeMarker();
+    death = true;
+    debugLog("eFFECT");
+}
+
+void EnemyScript::EnemyAttack() { setHitVolume(Punch, true); }
+
+void EnemyScript::EnemyAttackOff() { setHitVolume(Punch, false); }
+
+void EnemyScript::disable() {
+    Camerax.setActive(false);
+    MainCam.setActive(true);
+    world().setTimeScale(1.0f);
+}
+
+void EnemyScript::FinalShoot() {
+    Shoot();
+    invoke("DisableEffects", 0.2f);
+}
+
+void EnemyScript::Shoot() {
+    fireBullet(world(), gunParticles, gunLight, bullet, bulletShooter, shootSpeed);
+    AudioManager::cue(&AudioManager::OnShootingSound);
+    invoke("DisableEffects", 0.5f);
+}
+
+void EnemyScript::DisableEffects() { gunLight.call(&Light::setEnabled, false); }
+
+}  // namespace st::game
