@@ -18,7 +18,8 @@ class World;
 class Terrain : public Component {
     ST_COMPONENT(Terrain)
 public:
-    // Scene fields: the maps are made from them when the terrain first wakes.
+    // Scene fields: the maps are made from them when the terrain first wakes; after changing
+    // them later, call rebuild().
     Vec3 size{100.0f, 20.0f, 100.0f};
     int heightmapWidth = 129;
     int heightmapHeight = 129;
