@@ -44,7 +44,9 @@ void DemoSpawner::drop() {
     GameObject* c = world().spawn(crate, transform().position() + Vec3(x, height, 0.0f), kIdentity);
     if (!c) return;
     c->setName("Crate" + std::to_string(++spawned_));
-    debugLog("dropped " + c->name());
+    char at[48];
+    std::snprintf(at, sizeof at, " at x %.2f", c->transform().position().x);
+    debugLog("dropped " + c->name() + at);
 }
 
 void registerDemoTypes(TypeRegistry& types) {

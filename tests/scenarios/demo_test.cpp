@@ -9,6 +9,13 @@ namespace {
 
 const std::string kDemoInput = STOMPTOWN_SOURCE_DIR "/content/demo-input.txt";
 
+int logsStartingWith(const RunResult& r, const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : r.events("log"))
+        if (e["text"].get<std::string>().rfind(prefix, 0) == 0) ++n;
+    return n;
+}
+
 TEST(DemoScene, ButtonsSpawnCratesThatFallIntoTheZone) {
     TempDir dir;
     RunResult r = runStomptown({"--scene", "Demo", "--seconds", "6", "--input", kDemoInput, "--data-dir",
@@ -17,16 +24,14 @@ TEST(DemoScene, ButtonsSpawnCratesThatFallIntoTheZone) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.events("scene").size(), 1u);
     EXPECT_EQ(r.events("scene")[0]["name"], "Demo");
-    EXPECT_EQ(r.events("log", "text", "dropped Crate1").size(), 1u);
-    EXPECT_EQ(r.events("log", "text", "dropped Crate4").size(), 1u);  // the tap on the spawner
-    int caught = 0;
-    for (const auto& e : r.events("log"))
-        if (e["text"].get<std::string>().rfind("caught Crate", 0) == 0) ++caught;
-    EXPECT_EQ(caught, 4);
+    EXPECT_EQ(logsStartingWith(r, "dropped Crate1 at"), 1);
+    EXPECT_EQ(logsStartingWith(r, "dropped Crate4 at"), 1);  // the tap on the spawner
+    EXPECT_EQ(logsStartingWith(r, "caught Crate"), 4);
     EXPECT_EQ(r.events("ui").size(), 3u);
     EXPECT_TRUE(r.events("error").empty()) << r.traceText;
-    // The clock logs once a second of game time.
-    EXPECT_EQ(r.events("log", "text", "clock 1.00 s").size(), 1u);
+    // The clock logs once a second of game time, from its first frame on.
+    EXPECT_EQ(logsStartingWith(r, "clock "), 5);
+    EXPECT_EQ(r.events("log", "text", "clock 1.02 s").size(), 1u);
     EXPECT_NE(r.out.find("360 frames"), std::string::npos) << r.out;
 }
 
