@@ -61,12 +61,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             if (dynamic_cast<MeshCollider*>(c)) return m_closestHitFraction;
             n = -n;
         }
-        // A ray that starts inside a solid shape reports it at once: that collider is not hit.
-        if (r.m_hitFraction * length < 1e-5f) {
-            const int shapeType = o->getCollisionShape()->getShapeType();
-            const bool concave = shapeType == TRIANGLE_MESH_SHAPE_PROXYTYPE || shapeType == TERRAIN_SHAPE_PROXYTYPE;
-            if (!concave) return m_closestHitFraction;
-        }
+        // (Bullet's ray test against convex shapes already skips one that contains the origin.)
         if (n.length2() > 0) n.normalize();
         if (collectAll) {
             auto [it, added] = perCollider.try_emplace(c, Found{c, r.m_hitFraction, n});
