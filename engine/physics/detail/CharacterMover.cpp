@@ -89,6 +89,32 @@ public:
 
     bool walkable(const Vec3& n) const { return n.y >= slopeCos_ - 1e-4f; }
 
+    // Whether a point the capsule came down on while stepping is the edge of walkable ground (a
+    // ledge's top) rather than a steep face: a short ray down just beyond it finds flat ground.
+    bool ledgeTop(const Vec3& point, const Vec3& across) const {
+        const float l = glm::length(across);
+        const Vec3 beyond = point + (l > 1e-6f ? across / l : Vec3(0.0f)) * 0.05f;
+        const btVector3 from = toBt(beyond + Vec3(0.0f, 0.1f, 0.0f)), to = toBt(beyond - Vec3(0.0f, 0.1f, 0.0f));
+        struct Ray : btCollisionWorld::ClosestRayResultCallback {
+            using ClosestRayResultCallback::ClosestRayResultCallback;
+            const btCollisionObject* self = nullptr;
+            int ownerId = 0;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (o == self || !o->getUserPointer() || o->getUserIndex2() == ownerId) return false;
+                if (o->getUserIndex() & (kBitTrigger | kBitNoShape)) return false;
+                return (proxy->m_collisionFilterGroup & m_collisionFilterMask) &&
+                       (m_collisionFilterGroup & proxy->m_collisionFilterMask);
+            }
+        } ray(from, to);
+        ray.self = self_;
+        ray.ownerId = ownerId_;
+        ray.m_collisionFilterGroup = group_;
+        ray.m_collisionFilterMask = mask_;
+        world_.rayTest(from, to, ray);
+        return ray.hasHit() && walkable(glm::abs(toVec(ray.m_hitNormalWorld)));
+    }
+
     void classify(const SweepHit& h, const Vec3& centre, CollisionFlags& flags) const {
         if (walkable(h.normal))
             flags |= CollisionFlags::Below;
@@ -178,7 +204,8 @@ public:
             const Vec3 hn = glm::normalize(Vec3(h.x, 0.0f, h.z));
             const float progressSlid = glm::dot(slid - pos, hn);
             const float progressStep = glm::dot(across - pos, hn);
-            if (down.hit && walkable(down.normal) && progressStep > progressSlid + 1e-4f) {
+            const bool landed = down.hit && (walkable(down.normal) || ledgeTop(down.point, h));
+            if (landed && progressStep > progressSlid + 1e-4f) {
                 const float drop = std::max(0.0f, down.fraction * downLen - skin_);
                 flags |= stepFlags | CollisionFlags::Below;
                 return across - Vec3(0.0f, drop, 0.0f);
