@@ -50,7 +50,7 @@ void HeightfieldCollider::heightsChanged(int column0, int row0, int columnCount,
         mn = glm::min(mn, corner);
         mx = glm::max(mx, corner);
     }
-    pw->wakeBodiesIn(mn - Vec3(0.1f), mx + Vec3(0.1f));
+    pw->surfaceChanged(*this, mn - Vec3(0.1f), mx + Vec3(0.1f));
 }
 
 float HeightfieldCollider::sampleHeight(float worldX, float worldZ) const {

@@ -681,6 +681,24 @@ void PhysicsWorld::wakeBodiesIn(const Vec3& min, const Vec3& max) {
     broadphase_->aabbTest(toBt(min), toBt(max), waker);
 }
 
+void PhysicsWorld::surfaceChanged(Collider& c, const Vec3& min, const Vec3& max) {
+    wakeBodiesIn(min, max);
+    if (!c.actor_ || !c.actor_->bt) return;
+    // Bullet refreshes kept points from the two objects' poses only, which have not changed.
+    const btCollisionObject* surface = c.actor_->bt.get();
+    const btVector3 mn = toBt(min), mx = toBt(max);
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == surface ? m->getBody1()
+                                         : m->getBody1() == surface ? m->getBody0()
+                                                                    : nullptr;
+        if (!other) continue;
+        btVector3 omn, omx;
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), omn, omx);
+        if (TestAabbAgainstAabb2(mn, mx, omn, omx)) m->clearManifold();
+    }
+}
+
 void PhysicsWorld::setGravity(const Vec3& g) {
     bullet_->setGravity(toBt(g));
     // Bullet only passes the change on to bodies that are awake.

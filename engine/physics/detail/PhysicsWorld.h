@@ -67,6 +67,9 @@ public:
 
     // Wakes the bodies whose bounds meet the box.
     void wakeBodiesIn(const Vec3& min, const Vec3& max);
+    // The collider's surface changed in place inside the box (a terrain edit): contact points
+    // Bullet keeps with it there are dropped and the bodies there woken.
+    void surfaceChanged(Collider& c, const Vec3& min, const Vec3& max);
 
     void setGravity(const Vec3& g);
 
