@@ -176,6 +176,7 @@ struct SoldierSetup {
     Vec3 targetForward{0.0f, 0.0f, 1.0f};   // facing of `target`
     std::string controller = "soldier.json";
     bool floating = true;                    // no gravity
+    bool characterController = false;        // a character controller instead of a solid capsule
 };
 
 inline Soldier makeSoldier(EnemyWorld& w, const SoldierSetup& s = {}) {
@@ -194,10 +195,17 @@ inline Soldier makeSoldier(EnemyWorld& w, const SoldierSetup& s = {}) {
     out.body = &root->addComponent<RigidBody>();
     out.body->setUseGravity(!s.floating);
     out.body->setFreezeRotation(true);
-    auto& capsule = root->addComponent<CapsuleCollider>();
-    capsule.setRadius(0.4f);
-    capsule.setHeight(1.8f);
-    capsule.setCenter(Vec3(0.0f, 0.9f, 0.0f));
+    if (s.characterController) {
+        auto& cc = root->addComponent<CharacterController>();
+        cc.setHeight(1.8f);
+        cc.setRadius(0.4f);
+        cc.setCenter(Vec3(0.0f, 0.9f, 0.0f));
+    } else {
+        auto& capsule = root->addComponent<CapsuleCollider>();
+        capsule.setRadius(0.4f);
+        capsule.setHeight(1.8f);
+        capsule.setCenter(Vec3(0.0f, 0.9f, 0.0f));
+    }
     auto& hurt = root->addComponent<BoxCollider>();
     hurt.setTrigger(true);
     hurt.setSize(Vec3(1.2f, 1.8f, 1.2f));
