@@ -10,7 +10,7 @@ std::vector<NavAgentType> defaultNavAgentTypes() {
     humanoid.climb = 0.4f;
     humanoid.maxSlope = 45.0f;
     humanoid.cellSize = 0.3f;
-    humanoid.cellHeight = 0.2f;
+    humanoid.cellHeight = 0.1f;
 
     NavAgentType giant;
     giant.name = "Giant";

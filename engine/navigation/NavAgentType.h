@@ -16,7 +16,7 @@ struct NavAgentType {
     float climb = 0.4f;         // highest step walked up
     float maxSlope = 45.0f;     // steepest walkable ground, degrees
     float cellSize = 0.3f;      // horizontal voxel size
-    float cellHeight = 0.2f;    // vertical voxel size
+    float cellHeight = 0.1f;    // vertical voxel size: the mesh floats up to one above the ground
     NavPartition partition = NavPartition::Watershed;
 };
 

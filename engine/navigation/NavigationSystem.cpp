@@ -110,19 +110,14 @@ void NavigationSystem::refreshInput(World& world) {
     geometry_ = collectGeometry(world);
     sourcesDirty_ = false;
     slots_.resize(types_.size());
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        TypeSlot& s = slots_[i];
-        const uint64_t key = geometry_.key(types_[i]);
-        if (s.failed && s.failedKey != key) s.failed = false;
-        if (!s.mesh || s.mesh->key() == key) continue;
-        // The input changed under a loaded mesh: its agents rejoin the new one where they stand.
-        for (NavMeshAgent* a : agents_)
-            if (a->typeIndex_ == static_cast<int>(i) && a->slot_ >= 0) {
-                a->slot_ = -1;
-                a->targetRequested_ = false;
-            }
-        s.mesh.reset();
-    }
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].failed && slots_[i].failedKey != geometry_.key(types_[i])) slots_[i].failed = false;
+}
+
+void NavigationSystem::sourcesChanged() {
+    // Once a mesh is in use the scene's input stands until the scene changes: a source that
+    // goes later (a wall knocked down) must not start a build on the main loop.
+    if (!inputFrozen_) sourcesDirty_ = true;
 }
 
 NavMeshInstance* NavigationSystem::meshFor(World& world, int typeIndex) {
@@ -163,6 +158,7 @@ NavMeshInstance* NavigationSystem::meshFor(World& world, int typeIndex) {
         return nullptr;
     }
     s.mesh = std::move(mesh);
+    inputFrozen_ = true;
     return s.mesh.get();
 }
 
@@ -489,6 +485,7 @@ void NavigationSystem::sceneUnloading(World&) {
     }
     slots_.clear();
     sourcesDirty_ = true;
+    inputFrozen_ = false;
 }
 
 }  // namespace st

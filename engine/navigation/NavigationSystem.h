@@ -1,7 +1,7 @@
 // Frame step 8: moves every enabled NavMeshAgent with one DetourCrowd per agent type, then puts
 // each object where its agent stands, turned towards its velocity. Meshes come from the cache
-// (memory, then the cache directory) keyed by the scene's navigation input; only a missing one
-// is built, once.
+// (memory, then the cache directory) keyed by the scene's navigation input as it stands when the
+// first agent needs a mesh; only a missing one is built, once per scene.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -55,8 +55,9 @@ public:
 
     void navigate(World& world, float dt) override;
     void sceneUnloading(World& world) override;
-    // A NavMeshSource came or went: the input is gathered again before agents next move.
-    void sourcesChanged() { sourcesDirty_ = true; }
+    // A NavMeshSource came or went: the input is gathered again before agents next move, as
+    // long as no mesh of this scene is in use yet (later changes wait for the next scene).
+    void sourcesChanged();
 
 private:
     friend class NavMeshAgent;
@@ -92,6 +93,7 @@ private:
     std::vector<TypeSlot> slots_;
     NavInputGeometry geometry_;
     bool sourcesDirty_ = true;
+    bool inputFrozen_ = false;  // a mesh of this scene is in use
     std::vector<NavMeshAgent*> agents_;  // enabled agents, in or out of a crowd
 };
 

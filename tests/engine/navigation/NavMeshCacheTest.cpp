@@ -79,6 +79,28 @@ TEST(NavMeshCache, RestartInTheSameWorldTakesTheMeshFromMemory) {
     EXPECT_TRUE(t.world.findAllOfType<NavMeshAgent>().front()->isOnNavMesh());
 }
 
+TEST(NavMeshCache, SourcesChangingMidSceneWaitForTheNextScene) {
+    TestWorld t;
+    installNavigation(t.world);
+    NavigationSystem& nav = *t.world.system<NavigationSystem>();
+    nav.cache().setDirectory(freshCacheDir());
+    buildStreet(t.world);
+    t.frames(2);
+    ASSERT_EQ(nav.stats().builds, 1);
+    // A block knocked down during play: no build on the main loop.
+    t.world.destroy(*t.world.find("BlockA"));
+    t.frames(2);
+    EXPECT_EQ(nav.stats().builds, 1);
+    EXPECT_TRUE(t.world.findAllOfType<NavMeshAgent>().front()->isOnNavMesh());
+    // The next scene is gathered afresh.
+    t.world.requestSceneSwap([&] {
+        buildStreet(t.world);
+        t.world.destroy(*t.world.find("BlockA"));
+    });
+    t.frames(2);
+    EXPECT_EQ(nav.stats().builds, 2);
+}
+
 TEST(NavMeshCache, DamagedFilesAreRebuilt) {
     const auto dir = freshCacheDir();
     runStreet(dir);
