@@ -125,6 +125,10 @@ void PlayerScript::awake() {
 
 void PlayerScript::start() {
     cc.set(gameObject().getComponent<CharacterController>());
+    // A controller that has not moved yet has no ground test; a move of nothing takes one from
+    // the pose the scene gave, so a giant standing at the start does not count as airborne
+    // (which would make it jump on the first frame).
+    if (CharacterController* controller = cc.get()) controller->move(Vec3(0.0f));
     anim.set(gameObject().getComponent<Animator>());
     // The body downForce pushes: the one the scene names, else the form's own.
     if (!rigi) rigi.set(gameObject().getComponent<RigidBody>());

@@ -1,0 +1,131 @@
+// Rising and descending in flight: the controls' press and release events, the ceiling, the floor
+// probe, the lowest height, and the scaled frame time.
+#include "LevelFixture.h"
+
+#include "engine/ui/Button.h"
+#include "game/level/FlyDown.h"
+#include "game/level/FlyUpScript.h"
+
+#include <gtest/gtest.h>
+
+namespace st::game::test {
+namespace {
+
+// A rise or descend control whose press and release events are bound to the behaviour.
+Button& flyControl(World& world, const char* name, Component& target) {
+    Button& b = world.createObject(name).addComponent<Button>();
+    b.onPress.push_back(UiBinding{ObjectLink(target.gameObject()), std::string(target.typeInfo().name), "buttonpress", {}});
+    b.onRelease.push_back(UiBinding{ObjectLink(target.gameObject()), std::string(target.typeInfo().name), "buttonpressN", {}});
+    return b;
+}
+
+struct Flyer {
+    LevelWorld lw;
+    GameObject* parent = nullptr;
+    GameObject* body = nullptr;
+    explicit Flyer(float localHeight, float parentHeight = 0.0f) {
+        parent = &lw.world.createObject("Rig");
+        parent->transform().setPosition(Vec3(3.0f, parentHeight, -2.0f));
+        body = &parent->createChild("Giant");
+        body->transform().setLocalPosition(Vec3(0.0f, localHeight, 0.0f));
+    }
+    float height() const { return body->transform().localPosition().y; }
+};
+
+struct ClimbCase {
+    const char* name;
+    float from, parentHeight;
+    bool held;
+    float expected;
+};
+
+TEST(FlyUp, ClimbsWhileHeldUpToTheCeiling) {
+    const ClimbCase cases[] = {
+        {"one step past 75", 74.9f, 0.0f, true, 76.9f},
+        {"from below", 70.0f, 0.0f, true, 76.0f},
+        {"already above", 80.0f, 0.0f, true, 80.0f},
+        {"the local height counts", 74.9f, 100.0f, true, 76.9f},
+        {"not held", 10.0f, 0.0f, false, 10.0f},
+    };
+    for (const ClimbCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flyer f(c.from, c.parentHeight);
+        auto& up = f.lw.world.createObject("FlyUp").addComponent<FlyUpScript>();
+        up.tron = f.body;
+        Button& control = flyControl(f.lw.world, "FlyUpButton", up);
+        if (c.held) control.press();
+        f.lw.frames(50, 0.02f);
+        EXPECT_NEAR(f.height(), c.expected, 1e-3f);
+        EXPECT_EQ(up.buttonpressed, c.held);
+    }
+}
+
+TEST(FlyUp, ReleaseStopsTheClimb) {
+    Flyer f(0.0f);
+    auto& up = f.lw.world.createObject("FlyUp").addComponent<FlyUpScript>();
+    up.tron = f.body;
+    Button& control = flyControl(f.lw.world, "FlyUpButton", up);
+    control.press();
+    f.lw.frames(5, 0.02f);
+    control.release();
+    f.lw.frames(5, 0.02f);
+    EXPECT_NEAR(f.height(), 10.0f, 1e-4f);
+    EXPECT_FALSE(up.buttonpressed);
+}
+
+struct FloorCase {
+    const char* name;
+    const char* tag;
+    float floorTop;   // height of the surface below the body (which starts at 0)
+    float expected;   // where the body ends after holding descend
+};
+
+TEST(FlyDown, SinksUntilAFloorIsWithinTheProbeOrTheLowestHeight) {
+    const FloorCase cases[] = {
+        {"floor close below: no move", "Floor", -1.5f, 0.0f},
+        {"floor out of reach at first", "Floor", -3.0f, -2.0f},
+        {"an untagged surface is passed through", "Untagged", -1.5f, -40.0f},
+        {"nothing below", nullptr, 0.0f, -40.0f},
+    };
+    for (const FloorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flyer f(0.0f);
+        if (c.tag) {
+            GameObject& floor = f.lw.world.createObject("Roof");
+            floor.setTag(c.tag);
+            floor.transform().setPosition(Vec3(3.0f, c.floorTop - 0.5f, -2.0f));
+            floor.addComponent<BoxCollider>().setSize(Vec3(20.0f, 1.0f, 20.0f));
+        }
+        auto& down = f.lw.world.createObject("FlyDown").addComponent<FlyDown>();
+        down.tron = f.body;
+        f.lw.frames(2, 0.02f);
+        // The probe runs whether or not the control is held.
+        EXPECT_EQ(down.grounded, c.tag && std::string(c.tag) == "Floor" && c.floorTop > -2.0f);
+        flyControl(f.lw.world, "FlyDownButton", down).press();
+        f.lw.frames(60, 0.02f);
+        EXPECT_NEAR(f.height(), c.expected, 1e-3f);
+    }
+}
+
+TEST(Flight, ClimbAndSinkFollowTheTimeScale) {
+    for (float scale : {1.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        Flyer f(0.0f);
+        GameObject& other = f.lw.world.createObject("Other");
+        other.transform().setPosition(Vec3(50.0f, 0.0f, 50.0f));
+        auto& up = f.lw.world.createObject("FlyUp").addComponent<FlyUpScript>();
+        up.tron = f.body;
+        auto& down = f.lw.world.createObject("FlyDown").addComponent<FlyDown>();
+        down.tron = &other;
+        f.lw.frames(1, 0.02f);
+        f.lw.world.setTimeScale(scale);
+        up.buttonpress();
+        down.buttonpress();
+        f.lw.frames(10, 0.02f);
+        EXPECT_NEAR(f.height(), 20.0f * scale, 1e-3f);
+        EXPECT_NEAR(other.transform().localPosition().y, -20.0f * scale, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace st::game::test
