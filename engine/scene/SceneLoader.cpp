@@ -568,8 +568,13 @@ std::shared_ptr<PreparedScene> prepareSceneDocument(const Json& doc, const std::
     if (scene->name.empty() && doc.is_object() && doc.contains("name") && doc["name"].is_string())
         scene->name = doc["name"].get<std::string>();
     if (scene->name.empty()) scene->name = stemOf(file);
-    Builder builder(inputs, *scene, progress);
-    builder.build(doc, file);
+    try {
+        Builder builder(inputs, *scene, progress);
+        builder.build(doc, file);
+    } catch (const std::exception& e) {
+        // A component's constructor or a field's reader threw; the scene is refused, not the game.
+        scene->diagnostics.error(file, "", "", std::string("loading stopped: ") + e.what());
+    }
     if (!scene->ok()) {
         scene->roots.clear();
         scene->persistent.clear();

@@ -85,7 +85,13 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_vie
                                  auto progress = [&job](float f) {
                                      job->progress.store(std::min(f, 0.99f), std::memory_order_relaxed);
                                  };
-                                 job->result = prepareScene(file, inputs, n, progress, files.get());
+                                 try {
+                                     job->result = prepareScene(file, inputs, n, progress, files.get());
+                                 } catch (const std::exception& e) {
+                                     job->result = std::make_shared<PreparedScene>();
+                                     job->result->name = n;
+                                     job->result->diagnostics.error(file, "", "", std::string("loading stopped: ") + e.what());
+                                 }
                                  job->progress.store(1.0f, std::memory_order_release);
                              });
     pending_.push_back(op);

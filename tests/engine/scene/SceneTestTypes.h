@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,16 @@ public:
     }
 };
 
+// A type whose construction fails.
+class Grumpy : public Component {
+    ST_COMPONENT(Grumpy)
+public:
+    Grumpy() { throw std::runtime_error("Grumpy will not be made"); }
+    static void describe(Fields<Grumpy>&) {}
+};
+
 inline void registerSceneTestTypes(World& w) {
+    w.types().add<Grumpy>();
     w.types().add<Crate>();
     w.types().add<Pointer>();
     w.types().add<Gun>();

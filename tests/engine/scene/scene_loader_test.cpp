@@ -235,6 +235,7 @@ const BadCase kBadCases[] = {
     {"bad/uses_broken_template.json", Kind::Scene, true, "/templates/0/children/0/components/Crate/mass",
      "Broken1/Part", "Crate.mass: expected a number, got boolean", "bad/broken_template.json"},
     {"bad/no_such_file.json", Kind::Scene, true, "", "", "cannot read the scene file"},
+    {"bad/throwing_component.json", Kind::Scene, true, "", "", "loading stopped: Grumpy will not be made"},
     {"bad/project_bad.json", Kind::Project, true, "/layers/Huge", "", "layer 'Huge' needs a number 0..31"},
     {"bad/project_bad.json", Kind::Project, true, "/noCollision/0/1", "", "unknown layer name 'Villain'"},
     {"bad/project_bad.json", Kind::Project, true, "/scenes/1", "", "scene 'first' is in the build list twice"},
