@@ -92,8 +92,7 @@ TEST_F(TerrainWorld, BodyRestingOverAnEditedBlockFallsIntoIt) {
 TEST_F(TerrainWorld, SampledHeightMatchesTheColliderOnARelief) {
     terrain->reliefHeight = 0.3f;
     terrain->reliefWavelength = 32.0f;
-    terrain->rebuild();
-    t.frames(1);  // the collider takes its new grid at the next physics step
+    terrain->rebuild();  // seen by the next query, without a frame in between
     float lowest = 1e9f, highest = -1e9f;
     for (float x = 0; x <= 60; x += 4)
         for (float z = 0; z <= 60; z += 4) {  // on samples, where the two interpolations agree
