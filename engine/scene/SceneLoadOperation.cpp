@@ -12,6 +12,7 @@ SceneLoadOperation::~SceneLoadOperation() { waitForWorker(); }
 
 float SceneLoadOperation::progress() const {
     if (state_ == State::Done) return 1.0f;
+    if (steadyProgress_) return shownProgress_;
     return std::clamp(job_->progress.load(std::memory_order_relaxed), 0.0f, 1.0f) * 0.9f;
 }
 

@@ -2,6 +2,8 @@
 // takes over only on the main loop once allowSceneActivation is true. Until then progress()
 // stays below 0.9 while loading and at 0.9 when ready; isDone() turns true when the load has
 // ended (the scene took over, the file had errors, or another scene took over first).
+// In headless deterministic runs the load is finished at the end of the frame that asked for
+// it: progress() reads 0 during that frame and 0.9 from the next on.
 #pragma once
 
 #include "engine/core/Routine.h"
@@ -44,6 +46,10 @@ private:
     };
 
     bool workerFinished() const;
+    // Headless runs: progress as the manager last set it at the end of a frame, never as the
+    // worker happens to stand, so that reading it gives the same values every run.
+    bool steadyProgress_ = false;
+    float shownProgress_ = 0.0f;
     void waitForWorker() const;
 
     std::string sceneName_;

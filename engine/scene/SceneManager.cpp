@@ -77,6 +77,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_vie
     const BuildEntry* e = entry(name, "loadSceneAsync");
     if (!e) return nullptr;
     auto op = std::make_shared<SceneLoadOperation>(e->name, nextSeq_++);
+    op->steadyProgress_ = headlessDeterministic;
     // The worker gets copies of everything it reads; it never sees the world.
     auto job = op->job_;
     op->worker_ = std::async(std::launch::async,
@@ -101,6 +102,10 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_vie
 void SceneManager::endFrame(World&) {
     for (size_t i = 0; i < pending_.size(); ++i) {
         std::shared_ptr<SceneLoadOperation> op = pending_[i];
+        if (op->steadyProgress_) {
+            op->waitForWorker();
+            op->shownProgress_ = 0.9f;
+        }
         if (!op->allowSceneActivation) continue;
         if (headlessDeterministic)
             op->waitForWorker();

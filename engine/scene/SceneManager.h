@@ -49,8 +49,9 @@ public:
     // A template of the running scene by name, or nullptr.
     GameObject* templateRoot(const std::string& name) const;
 
-    // Headless runs: wait for a background load at the frame its activation is allowed, so the
-    // frame the scene takes over never depends on the worker's speed.
+    // Headless runs: a background load is finished at the end of the frame that asked for it
+    // (its progress reads 0.9 from the next frame on) and takes over at the end of the frame its
+    // activation is allowed in, so neither depends on the worker's speed.
     bool headlessDeterministic = false;
 
     void endFrame(World& world) override;

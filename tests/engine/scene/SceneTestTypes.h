@@ -100,7 +100,10 @@ public:
         if (!awaitLoad.empty()) startRoutine(loadAndWait());
         if (!loadAsyncOnStart.empty()) {
             async = world().system<SceneManager>()->loadSceneAsync(loadAsyncOnStart);
-            if (async) async->allowSceneActivation = false;
+            if (async) {
+                async->allowSceneActivation = false;
+                debugLog(label + ".progress " + std::to_string(async->progress()));
+            }
         }
     }
     void update() override {

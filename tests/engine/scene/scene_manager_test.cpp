@@ -160,20 +160,30 @@ TEST(SceneManager, BackgroundLoadIsHeldUntilAllowedAndReportsProgress) {
 }
 
 TEST(SceneManager, HeadlessDeterministicTakesOverAtTheFrameActivationIsAllowed) {
+    // The load is asked for in frame 1 (the screen's start); progress is read after every frame.
     auto run = [](int allowAtFrame) {
         SceneWorld sw;
         sw.scenes.headlessDeterministic = true;
         sw.scenes.loadScene("loading");
-        while (static_cast<int>(sw.frame()) < allowAtFrame - 1) sw.frames(1);
+        std::vector<std::string> out;
+        while (static_cast<int>(sw.frame()) < allowAtFrame - 1) {
+            sw.frames(1);
+            out.push_back("progress " + std::to_string(actor(sw.world, "Screen").async->progress()));
+        }
         actor(sw.world, "Screen").async->allowSceneActivation = true;
         sw.frames(3);
-        return sw.lines();
+        for (const auto& l : sw.lines()) out.push_back(l);
+        return out;
     };
     std::vector<std::string> a = run(2), b = run(2);
     EXPECT_EQ(a, b);
+    EXPECT_THAT(a, testing::Contains("1:L.progress 0.000000"));
+    EXPECT_THAT(a, testing::Contains("progress 0.900000")) << "finished at the end of the frame that asked";
     EXPECT_THAT(a, testing::Contains("2:scene:second"));
     EXPECT_THAT(a, testing::Contains("3:C.start"));
-    EXPECT_THAT(run(7), testing::Contains("7:scene:second"));
+    std::vector<std::string> c = run(7);
+    EXPECT_THAT(c, testing::Contains("7:scene:second"));
+    EXPECT_EQ(std::count(c.begin(), c.end(), "progress 0.900000"), 6);
 }
 
 TEST(SceneManager, SynchronousLoadFromAHandlerWhileABackgroundLoadIsPending) {
