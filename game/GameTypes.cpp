@@ -1,12 +1,18 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeInfo.h"
+#include "game/enemies/EnemiesTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/level/LevelTypes.h"
 #include "game/monetisation/Monetisation.h"
 
 namespace st::game {
 
 void registerGameTypes(TypeRegistry& types) {
     st::registerMonetisationTypes(types);
+    registerLevelTypes(types);
+    registerEnemiesTypes(types);
+    registerFlowTypes(types);
 }
 
 }  // namespace st::game

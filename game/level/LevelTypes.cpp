@@ -5,6 +5,7 @@
 #include "game/level/BruteBehaviourScript.h"
 #include "game/level/FlyDown.h"
 #include "game/level/FlyUpScript.h"
+#include "game/level/GameManager.h"
 #include "game/level/HumanBehaviourScript.h"
 #include "game/level/HumanScript.h"
 #include "game/level/PlayerScript.h"
@@ -18,6 +19,7 @@ void registerLevelTypes(TypeRegistry& types) {
     types.add<HumanBehaviourScript>();
     types.add<FlyUpScript>();
     types.add<FlyDown>();
+    types.add<GameManager>();
 }
 
 }  // namespace st::game
