@@ -49,6 +49,7 @@ GameObject& GameObject::createChild(std::string name) {
 void GameObject::addComponentShared(std::shared_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(c);
+    ++componentsVersion_;
     if (world_ && !destroyed_) world_->componentAdded(*this, *c);
 }
 
@@ -58,6 +59,7 @@ void GameObject::destroyComponent(Component& c) {
         world_->destroyComponentNow(c);
     } else {
         c.destroyed_ = true;
+        ++componentsVersion_;
         components_.erase(std::remove_if(components_.begin(), components_.end(),
                                          [&](const auto& p) { return p.get() == &c; }),
                           components_.end());

@@ -6,6 +6,7 @@
 #include "engine/core/Link.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@ public:
     template <class T>
     T* getComponentInParent() const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Counts additions and removals of components (systems cache what they found on an object).
+    uint64_t componentsVersion() const { return componentsVersion_; }
     // Removes a component (its onDisable/onDestroy run); links to it read empty at once.
     void destroyComponent(Component& c);
 
@@ -95,6 +98,7 @@ private:
     size_t tagSlot_ = 0;  // position in the world's tag index
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
+    uint64_t componentsVersion_ = 0;
     // Children are owned here while the tree is detached; the world owns attached objects.
     std::vector<std::shared_ptr<GameObject>> detachedChildren_;
 };

@@ -156,6 +156,7 @@ void World::destroyComponentNow(Component& c) {
     if (c.awoken_) callGuarded(c, "onDestroy", [&] { c.onDestroy(); });
     c.destroyed_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) unregisterBehaviour(*b);
+    ++c.owner_->componentsVersion_;
     auto& v = c.owner_->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == &c; }), v.end());
 }

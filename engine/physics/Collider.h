@@ -14,11 +14,18 @@ class btCollisionShape;
 
 namespace st {
 
+class Behaviour;
 class RigidBody;
 class PhysicsSystem;
 namespace detail {
 class PhysicsWorld;
 struct Actor;
+// What contact events would reach on an object, cached until its components change.
+struct ReceiverCache {
+    uint64_t componentsVersion = ~uint64_t(0);
+    int behaviours = 0;
+    Behaviour* only = nullptr;  // the one behaviour, when there is exactly one
+};
 struct ShapeDeleter {
     void operator()(btCollisionShape* shape) const;
 };
@@ -79,6 +86,7 @@ private:
     uint32_t serial_ = 0;             // fresh each time it joins the world; pairs are keyed by it
     uint64_t seenVersion_ = 0;        // transform version at the last sync
     bool queued_ = false;             // waiting for the next rebuild
+    detail::ReceiverCache receivers_; // of its own object
     ShapePtr shape_;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,7 @@ struct Actor {
     int ownerId = 0;
     bool inBulletWorld = false;
     bool shapeDirty = false;   // compound children changed: rebuilt before the next step
+    ReceiverCache moverReceivers;  // of the mover object
     Vec3 stepStartVelocity{0.0f};
     bool activeAtStart = false;
 };

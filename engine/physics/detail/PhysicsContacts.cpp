@@ -100,17 +100,17 @@ void PhysicsWorld::collectContacts() {
     };
     auto& all = pairs_.pairs();
     for (const ContactPair& p : all)
-        if (p.lastStep == steps_) addEvent(p.entered ? Event::Type::Enter : Event::Type::Stay, p);
+        if (p.lastStep == steps_ && anyReceiver(p)) addEvent(p.entered ? Event::Type::Enter : Event::Type::Stay, p);
     for (size_t i = all.size(); i-- > 0;) {
         ContactPair& p = all[i];
         if (p.lastStep == steps_) continue;
         if (asleep(*p.a) && asleep(*p.b)) {
             p.lastStep = steps_;
             p.entered = false;
-            addEvent(Event::Type::Stay, p);
+            if (anyReceiver(p)) addEvent(Event::Type::Stay, p);
             continue;
         }
-        addEvent(Event::Type::Exit, p);
+        if (anyReceiver(p)) addEvent(Event::Type::Exit, p);
         pairs_.removeAt(i);
     }
 }
@@ -138,18 +138,39 @@ GameObject* PhysicsWorld::moverObjectOf(const Collider& c) {
     return c.actor_ ? c.actor_->moverObject : nullptr;
 }
 
-template <class F>
-void PhysicsWorld::deliverTo(GameObject& o, F&& fn) {
-    // Most objects carry one behaviour: deliver to it without copying the component list.
-    Behaviour* only = nullptr;
-    int count = 0;
+const ReceiverCache& PhysicsWorld::receivers(const GameObject& o, ReceiverCache& cache) {
+    if (cache.componentsVersion == o.componentsVersion()) return cache;
+    cache.componentsVersion = o.componentsVersion();
+    cache.behaviours = 0;
+    cache.only = nullptr;
     for (const auto& c : o.components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            only = b;
-            if (++count > 1) break;
+            ++cache.behaviours;
+            cache.only = b;
         }
-    if (count == 0) return;
-    if (count == 1) {
+    if (cache.behaviours != 1) cache.only = nullptr;
+    return cache;
+}
+
+// Whether any side of the pair has a behaviour its events would go to (no event otherwise).
+bool PhysicsWorld::anyReceiver(const ContactPair& p) {
+    auto side = [&](Collider& c) {
+        if (p.trigger) return c.isTrigger_ && receivers(c.gameObject(), c.receivers_).behaviours > 0;
+        if (receivers(c.gameObject(), c.receivers_).behaviours > 0) return true;
+        Actor* a = c.actor_;
+        return a && a->moverObject && a->moverObject != &c.gameObject() &&
+               receivers(*a->moverObject, a->moverReceivers).behaviours > 0;
+    };
+    return side(*p.a) || side(*p.b);
+}
+
+template <class F>
+void PhysicsWorld::deliverTo(GameObject& o, ReceiverCache& cache, F&& fn) {
+    // Most objects carry one behaviour: deliver to it without copying the component list.
+    const ReceiverCache& r = receivers(o, cache);
+    if (r.behaviours == 0) return;
+    if (r.behaviours == 1) {
+        Behaviour* only = r.only;
         auto keep = only->shared_from_this();
         world_.deliver(*only, [&] { fn(*only); });
         return;
@@ -169,13 +190,21 @@ void PhysicsWorld::deliverSide(const Event& e, bool sideA) {
         // Trigger events go to each trigger collider's own object.
         if (!self.isTrigger_) return;
         GameObject& o = self.gameObject();
+        ReceiverCache& rc = self.receivers_;
         switch (e.type) {
-        case Event::Type::Enter: deliverTo(o, [&](Behaviour& b) { b.onTriggerEnter(other); }); break;
-        case Event::Type::Stay: deliverTo(o, [&](Behaviour& b) { b.onTriggerStay(other); }); break;
-        case Event::Type::Exit: deliverTo(o, [&](Behaviour& b) { b.onTriggerExit(other); }); break;
+        case Event::Type::Enter: deliverTo(o, rc, [&](Behaviour& b) { b.onTriggerEnter(other); }); break;
+        case Event::Type::Stay: deliverTo(o, rc, [&](Behaviour& b) { b.onTriggerStay(other); }); break;
+        case Event::Type::Exit: deliverTo(o, rc, [&](Behaviour& b) { b.onTriggerExit(other); }); break;
         }
         return;
     }
+    // Solid contacts go to the collider's object and, on a child of a body, to the body's too.
+    GameObject* mover = moverObjectOf(self);
+    ReceiverCache* moverCache = self.actor_ ? &self.actor_->moverReceivers : nullptr;
+    const bool toSelf = receivers(self.gameObject(), self.receivers_).behaviours > 0;
+    const bool toMover = mover && moverCache && mover != &self.gameObject() && !mover->destroyed() &&
+                         receivers(*mover, *moverCache).behaviours > 0;
+    if (!toSelf && !toMover) return;
 
     Collision c;
     c.collider = &other;
@@ -194,17 +223,17 @@ void PhysicsWorld::deliverSide(const Event& e, bool sideA) {
         cp.otherCollider = &other;
         c.contacts.push_back(cp);
     }
-    auto send = [&](GameObject& o) {
+    auto send = [&](GameObject& o, ReceiverCache& rc) {
         switch (e.type) {
-        case Event::Type::Enter: deliverTo(o, [&](Behaviour& b) { b.onCollisionEnter(c); }); break;
-        case Event::Type::Stay: deliverTo(o, [&](Behaviour& b) { b.onCollisionStay(c); }); break;
-        case Event::Type::Exit: deliverTo(o, [&](Behaviour& b) { b.onCollisionExit(c); }); break;
+        case Event::Type::Enter: deliverTo(o, rc, [&](Behaviour& b) { b.onCollisionEnter(c); }); break;
+        case Event::Type::Stay: deliverTo(o, rc, [&](Behaviour& b) { b.onCollisionStay(c); }); break;
+        case Event::Type::Exit: deliverTo(o, rc, [&](Behaviour& b) { b.onCollisionExit(c); }); break;
         }
     };
-    // Solid contacts go to the collider's object and, on a child of a body, to the body's too.
-    GameObject* mover = moverObjectOf(self);
-    send(self.gameObject());
-    if (mover && mover != &self.gameObject() && !mover->destroyed() && bothLive()) send(*mover);
+    if (toSelf) send(self.gameObject(), self.receivers_);
+    // The actor may have been rebuilt by a callback: look the mover up again.
+    if (toMover && bothLive() && self.actor_ && self.actor_->moverObject == mover && !mover->destroyed())
+        send(*mover, self.actor_->moverReceivers);
 }
 
 void PhysicsWorld::dispatchContacts() {

@@ -118,8 +118,10 @@ private:
     static bool live(const Collider& c, uint32_t serial);
     static Vec3 velocityOf(const Collider& c);
     static GameObject* moverObjectOf(const Collider& c);
+    static const ReceiverCache& receivers(const GameObject& o, ReceiverCache& cache);
+    bool anyReceiver(const ContactPair& p);
     template <class F>
-    void deliverTo(GameObject& o, F&& fn);
+    void deliverTo(GameObject& o, ReceiverCache& cache, F&& fn);
     void deliverSide(const Event& e, bool sideA);
 
     World& world_;
