@@ -64,6 +64,8 @@ struct Actor {
     bool inBulletWorld = false;
     bool shapeDirty = false;   // compound children changed: rebuilt before the next step
     ReceiverCache moverReceivers;  // of the mover object
+    Collider* single = nullptr;    // the collider of a non-compound actor, and its serial
+    uint32_t singleSerial = 0;
     Vec3 stepStartVelocity{0.0f};
     bool activeAtStart = false;
 };

@@ -4,6 +4,52 @@
 
 namespace st::detail {
 
+namespace {
+size_t hashKey(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    return static_cast<size_t>(k);
+}
+}  // namespace
+
+size_t ContactPairs::slotOf(uint64_t key) const {
+    const size_t mask = slotKeys_.size() - 1;
+    size_t i = hashKey(key) & mask;
+    while (slotIndex_[i] != kEmpty && slotKeys_[i] != key) i = (i + 1) & mask;
+    return i;
+}
+
+void ContactPairs::grow() {
+    const size_t size = slotKeys_.empty() ? 1024 : slotKeys_.size() * 2;
+    slotKeys_.assign(size, 0);
+    slotIndex_.assign(size, kEmpty);
+    for (size_t i = 0; i < pairs_.size(); ++i) insertSlot(pairs_[i].key, static_cast<uint32_t>(i));
+}
+
+void ContactPairs::insertSlot(uint64_t key, uint32_t index) {
+    const size_t i = slotOf(key);
+    slotKeys_[i] = key;
+    slotIndex_[i] = index;
+}
+
+void ContactPairs::eraseSlot(uint64_t key) {
+    const size_t mask = slotKeys_.size() - 1;
+    size_t i = slotOf(key);
+    if (slotIndex_[i] == kEmpty) return;
+    slotIndex_[i] = kEmpty;
+    // Shift later members of the probe run back so that lookups still find them.
+    for (size_t j = (i + 1) & mask; slotIndex_[j] != kEmpty; j = (j + 1) & mask) {
+        const size_t home = hashKey(slotKeys_[j]) & mask;
+        const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+        if (!movable) continue;
+        slotKeys_[i] = slotKeys_[j];
+        slotIndex_[i] = slotIndex_[j];
+        slotIndex_[j] = kEmpty;
+        i = j;
+    }
+}
+
 ContactPair& ContactPairs::touch(Collider* a, uint32_t serialA, Collider* b, uint32_t serialB, bool trigger,
                                  uint64_t step) {
     if (serialB < serialA) {
@@ -11,8 +57,11 @@ ContactPair& ContactPairs::touch(Collider* a, uint32_t serialA, Collider* b, uin
         std::swap(serialA, serialB);
     }
     const uint64_t key = keyOf(serialA, serialB);
-    auto [it, added] = index_.try_emplace(key, static_cast<uint32_t>(pairs_.size()));
-    if (added) {
+    if ((pairs_.size() + 1) * 2 > slotKeys_.size()) grow();
+    const size_t slot = slotOf(key);
+    if (slotIndex_[slot] == kEmpty) {
+        slotKeys_[slot] = key;
+        slotIndex_[slot] = static_cast<uint32_t>(pairs_.size());
         ContactPair& p = pairs_.emplace_back();
         p.key = key;
         p.a = a;
@@ -24,7 +73,7 @@ ContactPair& ContactPairs::touch(Collider* a, uint32_t serialA, Collider* b, uin
         p.lastStep = step;
         return p;
     }
-    ContactPair& p = pairs_[it->second];
+    ContactPair& p = pairs_[slotIndex_[slot]];
     if (p.lastStep != step) {
         p.entered = false;
         p.lastStep = step;
@@ -35,15 +84,16 @@ ContactPair& ContactPairs::touch(Collider* a, uint32_t serialA, Collider* b, uin
 }
 
 ContactPair* ContactPairs::find(uint64_t key) {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &pairs_[it->second];
+    if (slotKeys_.empty()) return nullptr;
+    const size_t slot = slotOf(key);
+    return slotIndex_[slot] == kEmpty ? nullptr : &pairs_[slotIndex_[slot]];
 }
 
 void ContactPairs::removeAt(size_t index) {
-    index_.erase(pairs_[index].key);
+    eraseSlot(pairs_[index].key);
     if (index + 1 != pairs_.size()) {
         pairs_[index] = std::move(pairs_.back());
-        index_[pairs_[index].key] = static_cast<uint32_t>(index);
+        slotIndex_[slotOf(pairs_[index].key)] = static_cast<uint32_t>(index);
     }
     pairs_.pop_back();
 }
@@ -55,7 +105,8 @@ void ContactPairs::removeCollider(uint32_t serial) {
 
 void ContactPairs::clear() {
     pairs_.clear();
-    index_.clear();
+    slotKeys_.clear();
+    slotIndex_.clear();
 }
 
 }  // namespace st::detail

@@ -5,7 +5,6 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace st {
@@ -50,8 +49,16 @@ public:
     size_t size() const { return pairs_.size(); }
 
 private:
+    // Open addressing, linear probing: key → position in pairs_ (kEmpty when free).
+    static constexpr uint32_t kEmpty = ~0u;
+    size_t slotOf(uint64_t key) const;
+    void insertSlot(uint64_t key, uint32_t index);
+    void eraseSlot(uint64_t key);
+    void grow();
+
     std::vector<ContactPair> pairs_;
-    std::unordered_map<uint64_t, uint32_t> index_;
+    std::vector<uint64_t> slotKeys_;
+    std::vector<uint32_t> slotIndex_;
 };
 
 }  // namespace st::detail

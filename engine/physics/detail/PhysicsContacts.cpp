@@ -47,15 +47,14 @@ void PhysicsWorld::collectContacts() {
         const btCollisionObject* o1 = m->getBody1();
         const auto* a0 = static_cast<const Actor*>(o0->getUserPointer());
         const auto* a1 = static_cast<const Actor*>(o1->getUserPointer());
-        if (!a0 || !a1 || a0->colliders.empty() || a1->colliders.empty()) continue;
+        if (!a0 || !a1) continue;
         const bool trigger = ((o0->getUserIndex() | o1->getUserIndex()) & kBitTrigger) != 0;
-        if (!a0->compound && !a1->compound) {
-            Collider* c0 = a0->colliders[0];
-            Collider* c1 = a1->colliders[0];
-            ContactPair& p = pairs_.touch(c0, c0->serial_, c1, c1->serial_, trigger, steps_);
-            if (!trigger) addContacts(p, *m, c0, 0, 0, false, false);
+        if (a0->single && a1->single) {
+            ContactPair& p = pairs_.touch(a0->single, a0->singleSerial, a1->single, a1->singleSerial, trigger, steps_);
+            if (!trigger && p.contacts.empty() && anyReceiver(p)) addContacts(p, *m, a0->single, 0, 0, false, false);
             continue;
         }
+        if (a0->colliders.empty() || a1->colliders.empty()) continue;
         // A compound's points name their child collider; one manifold may hold several pairs.
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -75,7 +74,8 @@ void PhysicsWorld::collectContacts() {
                     break;
                 }
             }
-            if (first) addContacts(p, *m, c0, i0, i1, a0->compound != nullptr, a1->compound != nullptr);
+            if (first && anyReceiver(p))
+                addContacts(p, *m, c0, i0, i1, a0->compound != nullptr, a1->compound != nullptr);
         }
     }
 

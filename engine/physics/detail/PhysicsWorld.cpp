@@ -481,6 +481,8 @@ void PhysicsWorld::addToBullet(Actor& a) {
     a.bt->setUserIndex(bits);
     a.bt->setUserIndex2(a.ownerId);
     a.layer = a.object->layer();
+    a.single = a.compound || a.colliders.empty() ? nullptr : a.colliders[0];
+    a.singleSerial = a.single ? a.single->serial_ : 0;
     bullet_->addRigidBody(a.bt.get(), groupOf(a), maskOf(a));
     if (a.kind != Actor::Kind::Static && a.kind != Actor::Kind::Dynamic)
         a.bt->forceActivationState(DISABLE_DEACTIVATION);
