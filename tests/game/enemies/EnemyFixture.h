@@ -144,12 +144,12 @@ struct EnemyWorld {
         box.setEnabled(false);
         return v;
     }
-    // One blow: the volume's collider on for a few physics steps, then off again.
-    void strike(GameObject& volume) {
+    // One blow: the volume's collider on for a few physics steps, then off again for `rest`.
+    void strike(GameObject& volume, int rest = 1) {
         volume.getComponent<Collider>()->setEnabled(true);
         steps(3);
         volume.getComponent<Collider>()->setEnabled(false);
-        steps(1);
+        steps(rest);
     }
 };
 
@@ -235,8 +235,25 @@ inline Soldier makeSoldier(EnemyWorld& w, const SoldierSetup& s = {}) {
     return out;
 }
 
+// A stand-in controller for the player forms: the parameters and the hit state their behaviours
+// set, and no motion.
+inline std::shared_ptr<const AnimatorController> playerFormController() {
+    static const auto c = AnimatorController::fromJson(Json::parse(R"({
+        "parameters": [
+            {"name": "Run", "type": "bool"}, {"name": "TurnRight", "type": "bool"},
+            {"name": "TurnLeft", "type": "bool"}, {"name": "Jump", "type": "bool"},
+            {"name": "Dance", "type": "bool"}, {"name": "Death", "type": "bool"},
+            {"name": "Punch", "type": "trigger"},
+            {"name": "Speed", "type": "float"}, {"name": "SpeedN", "type": "float"}],
+        "states": [{"name": "Idle", "loop": true}, {"name": "Hitimpact", "length": 0.3}],
+        "transitions": [{"from": "Hitimpact", "to": "Idle", "hasExitTime": true}]
+    })"), "player form");
+    return c;
+}
+
 // The giant form: tagged "Player", a character controller for its ground test, a trigger volume
-// that enemies' blows enter, and its PlayerScript (links left empty: only health matters here).
+// that enemies' blows enter, an animator, and its PlayerScript (links left empty: only health
+// and its random draw matter here).
 struct Giant {
     GameObject* object = nullptr;
     PlayerScript* player = nullptr;
@@ -257,6 +274,7 @@ inline Giant makeGiant(EnemyWorld& w, const Vec3& at, int layer = kHeroLayer) {
     hurt.setTrigger(true);
     hurt.setSize(Vec3(2.4f, 4.0f, 2.4f));
     hurt.setCenter(Vec3(0.0f, 2.0f, 0.0f));
+    root->addComponent<Animator>().useController(playerFormController());
     g.player = &root->addComponent<PlayerScript>();
     g.object = &w.world.attach(root);
     return g;
