@@ -44,8 +44,7 @@ void World::adopt(GameObject& o) {
         }
 }
 
-GameObject& World::attach(std::shared_ptr<GameObject> root, GameObject* parent) {
-    GameObject& r = *root;
+void World::adoptTree(GameObject& r, GameObject* parent) {
     std::vector<std::shared_ptr<GameObject>> members = std::move(r.detachedChildren_);
     r.detachedChildren_.clear();
     if (parent) {
@@ -55,8 +54,40 @@ GameObject& World::attach(std::shared_ptr<GameObject> root, GameObject* parent) 
     }
     adopt(r);
     for (auto& m : members) adopt(*m);
+}
+
+GameObject& World::attach(std::shared_ptr<GameObject> root, GameObject* parent) {
+    GameObject& r = *root;
+    adoptTree(r, parent);
     refreshActivation(r);
     return r;
+}
+
+std::vector<GameObject*> World::attachAll(std::vector<std::shared_ptr<GameObject>> roots) {
+    std::vector<GameObject*> out;
+    for (auto& r : roots) {
+        adoptTree(*r, nullptr);
+        out.push_back(r.get());
+    }
+    // First every object takes its place as active, then the objects wake in scene order.
+    std::vector<GameObject*> woke;
+    for (GameObject* r : out) markActivation(*r, woke);
+    for (GameObject* o : woke) {
+        if (o->destroyed_ || !o->activeInHierarchy_ || o->everActive_) continue;
+        if (o->traceActivation) trace_.emit("activate", Json{{"object", o->path()}});
+        activateComponents(*o);
+    }
+    return out;
+}
+
+void World::markActivation(GameObject& o, std::vector<GameObject*>& woke) {
+    const Transform* p = o.transform_.parent();
+    const bool now = (!p || p->gameObject().activeInHierarchy_) && o.activeSelf_;
+    if (now && !o.activeInHierarchy_) {
+        o.activeInHierarchy_ = true;
+        woke.push_back(&o);
+    }
+    for (Transform* c : o.transform_.children()) markActivation(c->gameObject(), woke);
 }
 
 namespace {

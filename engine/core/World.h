@@ -54,6 +54,9 @@ public:
     // Puts a detached tree into the world under `parent` (or as a root); its objects wake as
     // they become active.
     GameObject& attach(std::shared_ptr<GameObject> root, GameObject* parent = nullptr);
+    // Puts a whole scene's roots into the world at once: every object is in place and active
+    // before the first awake runs, so an awake can find any object of the scene.
+    std::vector<GameObject*> attachAll(std::vector<std::shared_ptr<GameObject>> roots);
     // A copy of a template (or of any object) at a position and rotation.
     GameObject* spawn(const GameObject& original, const Vec3& position, const Quat& rotation,
                       GameObject* parent = nullptr);
@@ -124,6 +127,8 @@ private:
 
     void adopt(GameObject& o);  // o (already parented) joins the world
     void refreshActivation(GameObject& o);
+    void markActivation(GameObject& o, std::vector<GameObject*>& woke);
+    void adoptTree(GameObject& root, GameObject* parent);
     void activateComponents(GameObject& o);
     void deactivateComponents(GameObject& o);
     void componentEnabledChanged(Component& c);

@@ -615,11 +615,9 @@ std::shared_ptr<PreparedScene> prepareScene(const std::string& file, const Scene
 void attachScene(World& world, PreparedScene& scene) {
     std::vector<std::shared_ptr<GameObject>> roots = std::move(scene.roots);
     scene.roots.clear();
-    for (auto& r : roots) {
-        GameObject& attached = world.attach(r);
-        if (std::find(scene.persistent.begin(), scene.persistent.end(), &attached) != scene.persistent.end())
-            world.keepAcrossScenes(attached);
-    }
+    for (GameObject* attached : world.attachAll(std::move(roots)))
+        if (std::find(scene.persistent.begin(), scene.persistent.end(), attached) != scene.persistent.end())
+            world.keepAcrossScenes(*attached);
     scene.persistent.clear();
 }
 

@@ -214,3 +214,37 @@ TEST(Random, SameSeedSameNumbersAndRangesAsDocumented) {
 
 }  // namespace
 }  // namespace st::test
+
+namespace st::test {
+namespace {
+
+TEST(Objects, AWholeSceneIsInPlaceBeforeTheFirstAwake) {
+    struct Finder : Behaviour {
+        ST_COMPONENT(Finder)
+    public:
+        bool sawLater = false;
+        int awakeCount = 0;
+        static void describe(Fields<Finder>&) {}
+        void awake() override {
+            ++awakeCount;
+            sawLater = world().find("Later/Child") != nullptr;
+        }
+    };
+    TestWorld t;
+    auto first = GameObject::create("First");
+    auto& finder = first->addComponent<Finder>();
+    auto later = GameObject::create("Later");
+    later->createChild("Child");
+    auto hidden = GameObject::create("Hidden");
+    hidden->setActive(false);
+    auto& sleeper = hidden->addComponent<Finder>();
+    t.world.attachAll({first, later, hidden});
+    EXPECT_TRUE(finder.sawLater);
+    EXPECT_EQ(finder.awakeCount, 1);
+    EXPECT_EQ(sleeper.awakeCount, 0);  // inactive objects wake on their first activation
+    hidden->setActive(true);
+    EXPECT_EQ(sleeper.awakeCount, 1);
+}
+
+}  // namespace
+}  // namespace st::test
