@@ -151,3 +151,53 @@ TEST_F(CollisionTest, ASceneChangeRequestedInACallbackStopsTheDispatch) {
 
 }  // namespace
 }  // namespace st::test
+
+namespace st::test {
+namespace {
+
+TEST_F(CollisionTest, LayerMatrixLetsABodyFallThrough) {
+    world.layers().setCollides(9, 0, false);
+    log(ground(), "Ground");
+    GameObject& ghost = dynamicBox("Ghost", Vec3(0, 1, 0));
+    ghost.setLayer(9);
+    GameObject& crate = dynamicBox("Crate", Vec3(3, 1, 0));
+    steps(50);
+    EXPECT_LT(ghost.transform().position().y, -2.0f);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f);
+    EXPECT_EQ(count("Ground.collisionEnter(Ghost)"), 0);
+    EXPECT_EQ(count("Ground.collisionEnter(Crate)"), 1);
+}
+
+TEST(PhysicsTypes, SceneFilesFindTheComponentsAndTheirFields) {
+    World world;
+    installPhysics(world);
+    EXPECT_EQ(&installPhysics(world), world.system<PhysicsSystem>()) << "installing twice adds one system";
+    const std::pair<const char*, std::vector<const char*>> expected[] = {
+        {"BoxCollider", {"isTrigger", "center", "size"}},
+        {"SphereCollider", {"isTrigger", "center", "radius"}},
+        {"CapsuleCollider", {"radius", "height", "direction"}},
+        {"MeshCollider", {"isTrigger", "vertices", "indices"}},
+        {"HeightfieldCollider", {"center"}},
+        {"RigidBody", {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "freezeRotationY"}},
+        {"CharacterController", {"center", "height", "radius", "stepOffset", "slopeLimit", "skinWidth"}},
+    };
+    for (const auto& [type, fields] : expected) {
+        const TypeInfo* info = world.types().find(type);
+        ASSERT_NE(info, nullptr) << type;
+        ASSERT_TRUE(info->create) << type;
+        for (const char* f : fields) EXPECT_NE(info->field(f), nullptr) << type << "." << f;
+    }
+    // A copy of a template keeps its settings.
+    auto original = GameObject::create("Crate");
+    auto& b = original->addComponent<BoxCollider>();
+    b.setSize(Vec3(1, 2, 3));
+    b.setTrigger(true);
+    original->addComponent<RigidBody>().setDrag(0.5f);
+    GameObject* copy = world.spawn(*original, Vec3(0), kIdentity);
+    EXPECT_EQ(copy->getComponent<BoxCollider>()->size(), Vec3(1, 2, 3));
+    EXPECT_TRUE(copy->getComponent<BoxCollider>()->isTrigger());
+    EXPECT_EQ(copy->getComponent<RigidBody>()->drag(), 0.5f);
+}
+
+}  // namespace
+}  // namespace st::test

@@ -2,6 +2,8 @@
 // included), exit, which pairs report at all, and enabling and disabling colliders.
 #include "PhysicsFixture.h"
 
+#include <btBulletDynamicsCommon.h>
+
 namespace st::test {
 namespace {
 
@@ -46,6 +48,21 @@ TEST_F(TriggerTest, StayKeepsComingWhileTheBodySleeps) {
     EXPECT_EQ(count("Zone.triggerStay(Crate)"), 20);
     EXPECT_EQ(count("Zone.triggerExit(Crate)"), 0);
     EXPECT_EQ(count("Zone.triggerEnter(Crate)"), 0);
+
+    // Bullet does not test pairs whose sides both sleep, and may hold no points for them: such
+    // a pair has not parted.
+    btDispatcher& d = *physics.bulletWorld().getDispatcher();
+    for (int i = 0; i < d.getNumManifolds(); ++i) d.getManifoldByIndexInternal(i)->clearManifold();
+    journal.clear();
+    steps(20);
+    EXPECT_EQ(count("Zone.triggerStay(Crate)"), 20);
+    EXPECT_EQ(count("Zone.triggerExit(Crate)"), 0);
+    // Woken and still inside: the points come back, and it never left.
+    crate.getComponent<RigidBody>()->wakeUp();
+    steps(5);
+    EXPECT_EQ(count("Zone.triggerExit(Crate)"), 0);
+    EXPECT_EQ(count("Zone.triggerEnter(Crate)"), 0);
+    EXPECT_EQ(count("Zone.triggerStay(Crate)"), 25);
 }
 
 TEST_F(TriggerTest, WhichPairsReport) {
