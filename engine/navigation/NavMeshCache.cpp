@@ -25,6 +25,14 @@ std::filesystem::path NavMeshCache::fileFor(uint64_t key) const {
     return directory_ / name;
 }
 
+void NavMeshCache::keep(uint64_t key, NavMeshBytes data) {
+    if (memory_.insert_or_assign(key, std::move(data)).second) order_.push_back(key);
+    while (order_.size() > kMemoryLimit) {
+        memory_.erase(order_.front());
+        order_.pop_front();
+    }
+}
+
 std::optional<NavMeshCache::Hit> NavMeshCache::find(uint64_t key) {
     if (auto it = memory_.find(key); it != memory_.end()) return Hit{it->second, Source::Memory};
     if (directory_.empty()) return std::nullopt;
@@ -36,13 +44,13 @@ std::optional<NavMeshCache::Hit> NavMeshCache::find(uint64_t key) {
         return std::nullopt;
     auto data = std::make_shared<std::vector<unsigned char>>(h.size);
     if (!in.read(reinterpret_cast<char*>(data->data()), static_cast<std::streamsize>(h.size))) return std::nullopt;
-    memory_[key] = data;
+    keep(key, data);
     return Hit{data, Source::Disk};
 }
 
 bool NavMeshCache::store(uint64_t key, std::vector<unsigned char> data, std::string* error) {
     auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(data));
-    memory_[key] = shared;
+    keep(key, shared);
     if (directory_.empty()) return true;
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);

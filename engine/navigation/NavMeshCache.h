@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -36,13 +37,20 @@ public:
     // could not be written. The mesh stays usable from memory either way.
     bool store(uint64_t key, std::vector<unsigned char> data, std::string* error = nullptr);
     // Forgets the in-memory copies (files stay).
-    void clearMemory() { memory_.clear(); }
+    void clearMemory() {
+        memory_.clear();
+        order_.clear();
+    }
+    // At most this many meshes stay in memory; the oldest kept goes first (its file stays).
+    static constexpr size_t kMemoryLimit = 16;
 
     std::filesystem::path fileFor(uint64_t key) const;
 
 private:
     std::filesystem::path directory_;
+    void keep(uint64_t key, NavMeshBytes data);
     std::unordered_map<uint64_t, NavMeshBytes> memory_;
+    std::deque<uint64_t> order_;  // keys in memory, oldest first
 };
 
 }  // namespace st
