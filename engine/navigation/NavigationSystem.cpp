@@ -266,7 +266,8 @@ bool NavigationSystem::requestTarget(NavMeshAgent& a, bool fullSearch) {
     if (!mesh) return true;  // not in a crowd yet: asked for once it joins
     const NavAgentType& type = mesh->type();
     auto np = mesh->nearest(a.requested_, placementExtents(type));
-    if (!np) np = mesh->nearest(a.requested_, Vec3(50.0f));
+    // Generous, and tall: a flying target still has ground under it.
+    if (!np) np = mesh->nearest(a.requested_, Vec3(50.0f, 250.0f, 50.0f));
     if (!np) {
         a.hasDestination_ = false;
         return false;

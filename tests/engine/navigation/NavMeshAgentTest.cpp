@@ -114,7 +114,7 @@ TEST_F(NavYard, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
         Vec3 expected;  // where the agent should end, to within 0.6 m
     } cases[] = {
         {"beyond the yard's edge", Vec3(0, 0, -60), Vec3(0, 0, -19.3f)},
-        {"high above the ground", Vec3(-3, 25, -12), Vec3(-3, 0, -12)},
+        {"high above the ground", Vec3(-3, 120, -12), Vec3(-3, 0, -12)},
         {"inside the wall's footprint", Vec3(4, 0, -0.3f), Vec3(4, 0, -1.1f)},
         {"inside the closed pen", Vec3(14, 0, 11), Vec3(14, 0, 9.1f)},
     };

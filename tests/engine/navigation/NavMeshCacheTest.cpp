@@ -130,6 +130,22 @@ TEST(NavMeshCache, DamagedFilesAreRebuilt) {
     }
 }
 
+TEST(NavMeshCache, MemoryKeepsTheNewestMeshesAndFilesKeepAll) {
+    const auto dir = freshCacheDir();
+    NavMeshCache cache(dir);
+    const uint64_t n = NavMeshCache::kMemoryLimit + 3;
+    for (uint64_t key = 1; key <= n; ++key) ASSERT_TRUE(cache.store(key, std::vector<unsigned char>(8, key)));
+    EXPECT_EQ(cache.find(n)->source, NavMeshCache::Source::Memory);
+    auto oldest = cache.find(1);
+    ASSERT_TRUE(oldest.has_value());
+    EXPECT_EQ(oldest->source, NavMeshCache::Source::Disk);
+    EXPECT_EQ(*oldest->data, std::vector<unsigned char>(8, 1));
+    NavMeshCache memoryOnly;
+    for (uint64_t key = 1; key <= n; ++key) memoryOnly.store(key, std::vector<unsigned char>(4, key));
+    EXPECT_FALSE(memoryOnly.find(1).has_value());
+    EXPECT_TRUE(memoryOnly.find(n).has_value());
+}
+
 TEST(NavMeshCache, BakeWritesEveryAgentTypeSoLevelsOnlyLoad) {
     const auto dir = freshCacheDir();
     {
