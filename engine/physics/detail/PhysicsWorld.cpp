@@ -90,6 +90,10 @@ void PhysicsWorld::colliderLeaves(Collider& c) {
         c.serial_ = 0;
     }
     c.shape_.reset();
+    if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+        for (auto& a : actors_)
+            if (a->controller == cc) a->controller = nullptr;
+    }
     if (dynamic_cast<CharacterController*>(&c) && !c.gameObject().destroyed()) {
         queueSubtree(c.gameObject());
         for (RigidBody* b : c.gameObject().getComponents<RigidBody>()) bodyNeedsRebuild(*b);
@@ -117,10 +121,11 @@ void PhysicsWorld::bodyEnabled(RigidBody& b) {
 
 void PhysicsWorld::bodyLeaves(RigidBody& b) {
     if (b.actor_) destroyActor(b.actor_);
+    // Riders and a controller beside it no longer belong to it (they are re-homed at the next rebuild).
+    for (auto& a : actors_)
+        if (a->body == &b) a->body = nullptr;
     // Its colliders become static or join another body above.
     if (!b.gameObject().destroyed()) queueSubtree(b.gameObject());
-    if (auto* cc = b.gameObject().getComponent<CharacterController>(); cc && cc->actor_)
-        cc->actor_->body = nullptr;
 }
 
 void PhysicsWorld::bodyChanged(RigidBody& b) {
@@ -194,6 +199,7 @@ Actor* PhysicsWorld::bodyActor(RigidBody& b) {
     a.moverObject = &b.gameObject();
     a.ownerId = ownerIdOf(b.gameObject());
     a.shapeDirty = true;
+    shapesDirty_ = true;
     b.actor_ = &a;
     return &a;
 }
@@ -208,6 +214,7 @@ void PhysicsWorld::detach(Collider& c) {
         // A body losing a collider: its compound is rebuilt before the next step.
         removeFromBullet(*a);
         a->shapeDirty = true;
+        shapesDirty_ = true;
         return;
     }
     destroyActor(a);
@@ -253,6 +260,7 @@ void PhysicsWorld::attach(Collider& c) {
         removeFromBullet(*a);
         a->colliders.push_back(&c);
         a->shapeDirty = true;
+        shapesDirty_ = true;
         c.actor_ = a;
         return;
     }
@@ -295,11 +303,14 @@ void PhysicsWorld::rebuild() {
             work.clear();
         }
     }
-    for (auto& a : actors_)
-        if (a->shapeDirty) {
-            buildBodyShape(*a);
-            addToBullet(*a);
-        }
+    if (!shapesDirty_) return;
+    shapesDirty_ = false;
+    for (size_t i = 0; i < actors_.size(); ++i) {
+        Actor& a = *actors_[i];
+        if (!a.shapeDirty) continue;
+        buildBodyShape(a);
+        addToBullet(a);
+    }
 }
 
 void PhysicsWorld::buildBodyShape(Actor& a) {

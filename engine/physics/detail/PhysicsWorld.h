@@ -138,6 +138,7 @@ private:
     int nextOwnerId_ = 1;
     std::unordered_map<const GameObject*, int> moverIds_;  // a body's or controller's object → owner id
     uint64_t steps_ = 0;
+    bool shapesDirty_ = false;  // some actor waits for its compound to be rebuilt
     ContactPairs pairs_;
 
     // Events of one step, gathered before any is delivered.
