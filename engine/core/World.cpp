@@ -396,46 +396,45 @@ RoutineId World::startRoutine(Behaviour& owner, Routine routine) {
     // The vector may have grown while the routine ran.
     auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineSlot& s) { return s.id == id; });
     it->running = false;
-    if (h.promise().error) {
-        try {
-            std::rethrow_exception(h.promise().error);
-        } catch (const std::exception& e) {
-            log_.debugError(owner.typeInfo().name + " routine: " + e.what());
-        }
-    }
+    reportRoutineError(h, owner);
     if (h.done() || it->stopRequested) {
         h.destroy();
         it->handle = nullptr;
         routinesDirty_ = true;
-        return id;
     }
     return id;
 }
 
-void World::stopRoutine(RoutineId id) {
-    for (auto& s : routines_) {
-        if (s.id != id || !s.handle) continue;
-        if (s.running) {
-            s.stopRequested = true;
-        } else {
-            s.handle.destroy();
-            s.handle = nullptr;
-            routinesDirty_ = true;
-        }
+void World::haltRoutine(RoutineSlot& s) {
+    if (!s.handle) return;
+    if (s.running) {
+        s.stopRequested = true;  // it ends when it next suspends
+        return;
+    }
+    s.handle.destroy();
+    s.handle = nullptr;
+    routinesDirty_ = true;
+}
+
+void World::reportRoutineError(Routine::Handle h, const Component& owner) {
+    if (!h.promise().error) return;
+    try {
+        std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& e) {
+        log_.debugError(owner.typeInfo().name + " routine: " + e.what());
+    } catch (...) {
+        log_.debugError(owner.typeInfo().name + " routine: unknown exception");
     }
 }
 
+void World::stopRoutine(RoutineId id) {
+    for (auto& s : routines_)
+        if (s.id == id) haltRoutine(s);
+}
+
 void World::stopRoutinesOf(const Behaviour& owner) {
-    for (auto& s : routines_) {
-        if (s.ownerRaw != &owner || !s.handle) continue;
-        if (s.running) {
-            s.stopRequested = true;
-        } else {
-            s.handle.destroy();
-            s.handle = nullptr;
-            routinesDirty_ = true;
-        }
-    }
+    for (auto& s : routines_)
+        if (s.ownerRaw == &owner) haltRoutine(s);
 }
 
 size_t World::routineCount() const {
@@ -467,13 +466,7 @@ void World::resumeRoutines() {
         h.resume();
         RoutineSlot& s = routines_[i];
         s.running = false;
-        if (h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& e) {
-                log_.debugError(owner->typeInfo().name + " routine: " + e.what());
-            }
-        }
+        reportRoutineError(h, *owner);
         if (h.done() || s.stopRequested) {
             h.destroy();
             s.handle = nullptr;

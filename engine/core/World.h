@@ -182,6 +182,8 @@ private:
         bool stopRequested = false;
         bool running = false;
     };
+    void haltRoutine(RoutineSlot& s);
+    void reportRoutineError(Routine::Handle h, const Component& owner);
     std::vector<RoutineSlot> routines_;
     RoutineId nextRoutineId_ = 1;
     bool routinesDirty_ = false;
