@@ -45,14 +45,21 @@ void BM_CrowdFrame(benchmark::State& state) {
 
     int placed = 0;
     for (NavMeshAgent* a : agents) placed += a->isOnNavMesh();
+    dtCrowd* crowd = nav.meshFor(world, 0)->crowd();
+    const bool crowdOnly = state.range(1) != 0;
     for (auto _ : state) {
         for (NavMeshAgent* a : agents)
             if (!a->hasPath() && !a->pathPending()) a->setDestination(streetPoint(rng));
-        nav.navigate(world, 1.0f / 60.0f);
+        if (crowdOnly)
+            crowd->update(1.0f / 60.0f, nullptr);  // Detour's part alone, objects left where they are
+        else
+            nav.navigate(world, 1.0f / 60.0f);
     }
     state.counters["placed"] = placed;
+    state.SetLabel(crowdOnly ? "dtCrowd::update only" : "navigate");
 }
-BENCHMARK(BM_CrowdFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+// range(0): agents; range(1): 1 for the bare crowd update.
+BENCHMARK(BM_CrowdFrame)->Args({50, 0})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
 
 // The same crowd where every agent is sent after a moving target every frame (how followers
 // drive their agents).
