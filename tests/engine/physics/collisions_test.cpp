@@ -85,11 +85,11 @@ TEST_F(CollisionTest, ChildColliderOfABodyTellsTheChildAndTheBody) {
 TEST_F(CollisionTest, ACallbackThatDestroysTheOtherDoesNotBreakTheStep) {
     GameObject& floor = ground();
     // Three crates land in the same step; the ground's behaviour destroys whatever touches it.
-    std::vector<GameObject*> crates;
+    std::vector<ObjectLink> crates;
     for (int i = 0; i < 3; ++i) {
         GameObject& c = dynamicBox("Crate" + std::to_string(i), Vec3(static_cast<float>(i) * 3, 0.52f, 0));
         log(c, "Crate" + std::to_string(i));
-        crates.push_back(&c);
+        crates.push_back(c.link());
     }
     ContactLog& groundLog = log(floor, "Ground");
     groundLog.onEvent = [&](const char* what, GameObject& other) {
@@ -102,7 +102,7 @@ TEST_F(CollisionTest, ACallbackThatDestroysTheOtherDoesNotBreakTheStep) {
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Crate" + std::to_string(i);
         EXPECT_EQ(count("Ground.collisionEnter(" + name + ")"), 1) << name;
-        EXPECT_TRUE(crates[static_cast<size_t>(i)]->destroyed()) << name;
+        EXPECT_FALSE(crates[static_cast<size_t>(i)]) << name << " is gone";
         // The destroyed crate hears nothing more after its ground pair was delivered.
         EXPECT_EQ(count(name + ".collisionStay(Ground)"), 0) << name;
         EXPECT_EQ(count(name + ".collisionExit(Ground)"), 0) << name;
