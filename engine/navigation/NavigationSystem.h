@@ -50,6 +50,11 @@ public:
     // The mesh of one agent type for the world's current sources: loaded from the cache, or
     // built and stored when missing. Null when nothing is walkable for that type.
     NavMeshInstance* meshFor(World& world, int typeIndex);
+    // The mesh of one agent type if it is already in use in this scene; never builds or loads
+    // one (debug drawing).
+    const NavMeshInstance* loadedMesh(int typeIndex) const {
+        return typeIndex >= 0 && typeIndex < static_cast<int>(slots_.size()) ? slots_[typeIndex].mesh.get() : nullptr;
+    }
     // The mesh point nearest `p` for an agent type, searching up to `reach` metres each way.
     std::optional<Vec3> nearestPoint(World& world, std::string_view agentType, const Vec3& p, float reach = 50.0f);
 
