@@ -1,0 +1,127 @@
+// The loading screens: Loading's stepped bar and the stored level taking over at the 60 percent
+// step (never earlier, however fast it loads), a stored value it cannot load leaving the screen
+// standing still, and LoadingLevel's fixed four seconds.
+#include "FlowFixture.h"
+
+#include "engine/ui/Image.h"
+#include "game/flow/Loading.h"
+#include "game/flow/LoadingLevel.h"
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace st::game::test {
+namespace {
+
+// Game time at which a scene took over, or -1.
+double tookOverAt(const FlowWorld& fw, const std::string& scene) {
+    for (const Json& e : fw.trace.events)
+        if (e["type"] == "scene" && e["name"] == scene) return e["time"].get<double>();
+    return -1.0;
+}
+
+struct LoadingScreen : ::testing::Test {
+    FlowWorld fw;
+    Loading* loader = nullptr;
+    Image* bar = nullptr;
+    double firstStep = 0.0;  // game time of the frame the screen started
+
+    void enterWithStored(const char* leveltoloadz) {
+        if (leveltoloadz) fw.store.setString("leveltoloadz", leveltoloadz);
+        ASSERT_TRUE(fw.scenes.loadScene("LoadingLevel"));
+        fw.frames(1);
+        firstStep = fw.world.time();
+        GameObject* o = fw.world.find("Loader");
+        ASSERT_NE(o, nullptr);
+        loader = o->getComponent<Loading>();
+        bar = fw.world.find("Canvas/Bar")->getComponent<Image>();
+    }
+    bool stillLoadingScreen() const { return fw.scenes.activeSceneName() == "LoadingLevel"; }
+    // The bar's fill amounts, one per distinct step, while the screen runs for `seconds`.
+    std::vector<int> barStepsFor(double seconds) {
+        std::vector<int> steps;
+        const int frames = static_cast<int>(seconds * 60 + 0.5);
+        for (int i = 0; i < frames && stillLoadingScreen(); ++i) {
+            const int percent = static_cast<int>(bar->fillAmount() * 100 + 0.5);
+            if (steps.empty() || steps.back() != percent) steps.push_back(percent);
+            fw.frames(1);
+        }
+        return steps;
+    }
+};
+
+TEST_F(LoadingScreen, BarStepsByTenAndTheLevelTakesOverAtSixtyPercent) {
+    enterWithStored("Level3");
+    ASSERT_NE(loader->backgroundLoad(), nullptr);
+    EXPECT_EQ(loader->backgroundLoad()->sceneName(), "Level3");
+    // The level is ready long before the 60 percent step...
+    for (int i = 0; i < 500 && loader->backgroundLoad()->progress() < 0.9f; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(loader->backgroundLoad()->progress(), 0.9f);
+    // ...and still waits for it.
+    EXPECT_EQ(barStepsFor(4.9), (std::vector<int>{10, 20, 30, 40, 50}));
+    EXPECT_TRUE(stillLoadingScreen());
+    fw.seconds(0.2);
+    EXPECT_EQ(fw.scenes.activeSceneName(), "Level3");
+    EXPECT_NEAR(tookOverAt(fw, "Level3") - firstStep, 5.0, 1.5 / 60);
+    EXPECT_NE(fw.world.find("Level3Marker"), nullptr);
+    EXPECT_EQ(fw.store.getString("leveltoloadz"), "Level3");  // the choice stays stored
+}
+
+TEST_F(LoadingScreen, ALevelThatCannotTakeOverLeavesTheBarFullAndStill) {
+    enterWithStored("Broken");  // in the build list, but its file has errors
+    EXPECT_EQ(barStepsFor(12.0), (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_TRUE(stillLoadingScreen());
+    EXPECT_TRUE(loader->backgroundLoad()->failed());
+    fw.seconds(5.0);
+    EXPECT_EQ(loader->percent(), 100.0f);  // the repeating step was cancelled at 100
+    EXPECT_TRUE(fw.world.find("Half") == nullptr);
+}
+
+TEST_F(LoadingScreen, NoStoredLevelOrOneOutsideTheBuildStandsStillWithAnEmptyBar) {
+    for (const char* stored : {static_cast<const char*>(nullptr), "", "Level99", "MainMenu.json",
+                               "../flow/data/Level3", "/tmp/Level3.json"}) {
+        SCOPED_TRACE(stored ? stored : "(absent)");
+        fw.store.deleteAll();
+        fw.trace.clear();
+        enterWithStored(stored);
+        EXPECT_EQ(barStepsFor(8.0), std::vector<int>{0});
+        EXPECT_TRUE(stillLoadingScreen());
+        EXPECT_EQ(loader->percent(), 0.0f);
+        EXPECT_EQ(loader->backgroundLoad(), nullptr);
+        EXPECT_EQ(fw.scenesEntered(), std::vector<std::string>{"LoadingLevel"});
+        EXPECT_EQ(fw.trace.of("error").empty(), !stored || !*stored);  // an unknown name is logged
+        loader->ActivateScene();  // nothing to activate
+        fw.frames(2);
+        EXPECT_TRUE(stillLoadingScreen());
+    }
+}
+
+TEST_F(LoadingScreen, ActivateSceneLetsAReadyLevelTakeOverEarly) {
+    enterWithStored("Level5");
+    fw.seconds(1.0);
+    loader->ActivateScene();
+    fw.frames(2);  // allowed at the end of one frame, it takes over as the next begins
+    EXPECT_EQ(fw.scenes.activeSceneName(), "Level5");
+    EXPECT_LT(tookOverAt(fw, "Level5") - firstStep, 1.5);
+}
+
+TEST(LoadingLevel, LoadsTheFirstLevelFourSecondsAfterItsFirstFrame) {
+    FlowWorld fw;
+    fw.store.setString("leveltoloadz", "Level5");  // not read
+    fw.enter("MainMenu");
+    fw.world.createObject("Loader").addComponent<LoadingLevel>();
+    fw.frames(1);
+    const double started = fw.world.time();
+    fw.trace.clear();
+    fw.seconds(3.9);
+    EXPECT_TRUE(fw.scenesEntered().empty());
+    fw.seconds(0.2);
+    ASSERT_EQ(fw.scenesEntered(), std::vector<std::string>{"Level1"});
+    EXPECT_NEAR(tookOverAt(fw, "Level1") - started, 4.0, 1.5 / 60);
+}
+
+}  // namespace
+}  // namespace st::game::test
