@@ -13,8 +13,10 @@ namespace {
 
 TEST(GameManagerFly, TwoPressesRestoreEveryControlButMagicOneAndThree) {
     LevelWorld lw;
-    lw.ground();
-    Giant g = makeGiant(lw);
+    GameObject& giant = lw.world.createObject("Giant");  // the form's toggled parts: its animator and flag
+    auto& anim = giant.addComponent<Animator>();
+    anim.useController(giantController());
+    auto& player = giant.addComponent<PlayerScript>();
     GameObject& level = lw.world.createObject("Level");
     auto& gm = level.addComponent<GameManager>();
     gm.time = 100.0f;
@@ -22,8 +24,8 @@ TEST(GameManagerFly, TwoPressesRestoreEveryControlButMagicOneAndThree) {
     lw.world.createObject("Enemy").setTag("Surrender");
     auto& post = lw.world.createObject("Camera").addComponent<PostProcessProfile>();
     gm.post = &post;
-    gm.playerScript = g.player;
-    gm.anim = g.anim;
+    gm.playerScript = &player;
+    gm.anim = &anim;
 
     struct Control {
         const char* name;
@@ -53,21 +55,21 @@ TEST(GameManagerFly, TwoPressesRestoreEveryControlButMagicOneAndThree) {
     gm.flyFunction();
     lw.frames(1);
     for (const Control& c : controls) EXPECT_EQ((gm.*c.field).activeSelf(), c.shownInFlight) << c.name;
-    EXPECT_TRUE(g.player->flying);
-    EXPECT_TRUE(g.anim->getBool("Fly"));
+    EXPECT_TRUE(player.flying);
+    EXPECT_TRUE(anim.getBool("Fly"));
     EXPECT_TRUE(post.vignette());
 
     gm.flyFunction();
     lw.frames(1);
     for (const Control& c : controls) EXPECT_EQ((gm.*c.field).activeSelf(), c.shownAfter) << c.name;
-    EXPECT_FALSE(g.player->flying);
-    EXPECT_FALSE(g.anim->getBool("Fly"));
+    EXPECT_FALSE(player.flying);
+    EXPECT_FALSE(anim.getBool("Fly"));
     EXPECT_FALSE(post.vignette());
 
     const FieldInfo* shift = typeInfoOf<GameManager>().field("Shift");
     EXPECT_EQ(shift->write(gm), false);
     gm.flyFunction();  // a third press flies again
-    EXPECT_TRUE(g.player->flying);
+    EXPECT_TRUE(player.flying);
     EXPECT_EQ(shift->write(gm), true);
 }
 

@@ -235,22 +235,23 @@ TEST(GameManagerWin, NoWinOnceAPlayerFormHasDied) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LevelRun run(100.0f, 100, 1);
-        run.lw.ground();
+        // The form alone (its death needs no body): tagged "Player" only where it is found by tag.
+        GameObject& form = run.lw.world.createObject(c.form == Form::Giant ? "Giant" : "Human");
+        if (c.found == Found::ByTagOnly) form.setTag("Player");
+        if (c.found == Found::ByBruteLink) run.gm->Brute = &form;
+        if (c.found == Found::ByHumanBruteLink) run.gm->humanBrute = &form;
         std::function<void()> kill;
         if (c.form == Form::Giant) {
-            Giant g = makeGiant(run.lw);
-            if (c.found == Found::ByPlayerScriptLink) run.gm->playerScript = g.player;
-            if (c.found == Found::ByBruteLink) run.gm->Brute = g.object;
-            if (c.found != Found::ByTagOnly) g.object->setTag("Untagged");  // found by the link alone
-            kill = [p = g.player] { p->takeDamage(1000, Vec3(0.0f)); };
+            auto& giant = form.addComponent<PlayerScript>();
+            if (c.found == Found::ByPlayerScriptLink) run.gm->playerScript = &giant;
+            kill = [&giant] { giant.takeDamage(1000, Vec3(0.0f)); };  // gunfire: no advert of its own
         } else {
-            Human h = makeHuman(run.lw);
-            if (c.found == Found::ByHumanBruteLink) run.gm->humanBrute = h.object;
-            if (c.found != Found::ByTagOnly) h.object->setTag("Untagged");
-            EnemyFist fist = makeFist(run.lw, "EPunch", Vec3(50.0f, 0.0f, 0.0f));
-            kill = [s = h.human, box = fist.box] {
-                s->currentHealth = 1;
-                s->onTriggerEnter(*box);
+            auto& human = form.addComponent<HumanScript>();
+            kill = [&human] {
+                auto fist = GameObject::create("Fist");  // an enemy's blow, outside the world
+                fist->setTag("EPunch");
+                human.currentHealth = 1;
+                human.onTriggerEnter(fist->addComponent<BoxCollider>());
             };
         }
         run.lw.seconds(0.5);
