@@ -41,6 +41,7 @@ size_t PhysicsSystem::contactPairCount() const { return impl_->pairCount(); }
 
 btDiscreteDynamicsWorld& PhysicsSystem::bulletWorld() { return impl_->bullet(); }
 
+void PhysicsSystem::readInput(World&) { impl_->rebuild(); }
 void PhysicsSystem::physicsStep(World&, float dt) { impl_->step(dt); }
 
 void PhysicsSystem::sceneUnloading(World&) { impl_->sceneUnloading(); }

@@ -57,6 +57,8 @@ public:
     btDiscreteDynamicsWorld& bulletWorld();
     detail::PhysicsWorld& impl() { return *impl_; }
 
+    // Colliders that joined since the last frame take their place before the frame's work.
+    void readInput(World& world) override;
     void physicsStep(World& world, float dt) override;
     void sceneUnloading(World& world) override;
 

@@ -241,6 +241,7 @@ void PhysicsWorld::attach(Collider& c) {
         c.actor_ = &a;
         c.childIndex_ = 0;
         addToBullet(a);
+        newControllers_.push_back(self->weak_from_this());
         return;
     }
     if (owner.controller || (owner.body && c.isTrigger())) {
@@ -303,14 +304,21 @@ void PhysicsWorld::rebuild() {
             work.clear();
         }
     }
-    if (!shapesDirty_) return;
-    shapesDirty_ = false;
-    for (size_t i = 0; i < actors_.size(); ++i) {
-        Actor& a = *actors_[i];
-        if (!a.shapeDirty) continue;
-        buildBodyShape(a);
-        addToBullet(a);
+    if (shapesDirty_) {
+        shapesDirty_ = false;
+        for (size_t i = 0; i < actors_.size(); ++i) {
+            Actor& a = *actors_[i];
+            if (!a.shapeDirty) continue;
+            buildBodyShape(a);
+            addToBullet(a);
+        }
     }
+    // A controller that has just joined knows at once whether it stands on the ground, before
+    // its first move or physics step.
+    for (auto& w : newControllers_)
+        if (auto sp = w.lock())
+            if (auto* cc = static_cast<CharacterController*>(sp.get()); cc->actor_) cc->grounded_ = probeGround(*cc);
+    newControllers_.clear();
 }
 
 void PhysicsWorld::buildBodyShape(Actor& a) {

@@ -113,6 +113,7 @@ private:
     void collectContacts();
     void dispatchContacts();
     bool probeGround(CharacterController& cc);
+    std::vector<std::weak_ptr<Component>> newControllers_;  // joined since the last rebuild
     struct Event;
     static bool asleep(const Collider& c);
     static bool live(const Collider& c, uint32_t serial);

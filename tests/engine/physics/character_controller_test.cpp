@@ -100,6 +100,15 @@ TEST_F(ControllerTest, SlopesUpToTheLimitAreClimbed) {
     }
 }
 
+TEST_F(ControllerTest, AControllerPlacedOnTheGroundKnowsItFromItsFirstFrame) {
+    ground();
+    CharacterController& standing = controller(Vec3(0, 1.02f, 0), "Standing");
+    CharacterController& floating = controller(Vec3(3, 4.0f, 0), "Floating");
+    world.frame(1.0f / 60.0f);  // shorter than a physics step: no step has run yet
+    EXPECT_TRUE(standing.isGrounded());
+    EXPECT_FALSE(floating.isGrounded());
+}
+
 TEST_F(ControllerTest, CodeMovingTheObjectRetestsTheGround) {
     ground();
     CharacterController& cc = controller(Vec3(0, 1.05f, 0));
