@@ -78,9 +78,11 @@ void EnemyScript::describe(Fields<EnemyScript>& f) {
 
 void EnemyScript::awake() { EnemyHealth = startingHealth; }
 
+// The soldier's own controller and body; a soldier whose controller sits on a child model keeps
+// the one its scene links.
 void EnemyScript::start() {
-    anim = gameObject().getComponent<Animator>();
-    rigi = gameObject().getComponent<RigidBody>();
+    if (auto* a = gameObject().getComponent<Animator>()) anim = a;
+    if (auto* b = gameObject().getComponent<RigidBody>()) rigi = b;
 }
 
 void EnemyScript::pushUp() { pushOnce(rigi, kUp, forceImpact); }

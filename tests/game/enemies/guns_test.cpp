@@ -262,6 +262,7 @@ TEST_F(GunScene, RelayOnAChildModelFiresBulletsWithoutSoundAndSwitchesThePunchVo
     relay.gunLight = &light;
     relay.bullet = bullet.get();
     relay.bulletShooter = &muzzle;
+    s.enemy->anim = &anim;
     w.frames(2);
     EXPECT_EQ(relay.rigi.get(), s.body);  // found on the nearest ancestor
     w.trace.clear();
@@ -287,6 +288,12 @@ TEST_F(GunScene, RelayOnAChildModelFiresBulletsWithoutSoundAndSwitchesThePunchVo
     EXPECT_FALSE(beforeOn);
     EXPECT_TRUE(during);
     EXPECT_FALSE(fist->enabled());
+
+    // The soldier's death reaches the model's controller through the link the scene gives it.
+    s.enemy->MagicDeath();
+    w.frames(2);
+    EXPECT_EQ(s.enemy->anim.get(), &anim);
+    EXPECT_EQ(anim.currentStateName(), "Death");
 }
 
 }  // namespace
