@@ -1,8 +1,12 @@
 # One static library per engine folder, so a folder builds and tests on its own.
-# stomptown_module(NAME engine_core DIR engine/core DEPS ...)
+# stomptown_module(NAME engine_core DIR engine/core DEPS ... [EXCLUDE subdir ...])
+# EXCLUDE names subfolders of DIR that are libraries of their own.
 function(stomptown_module)
-  cmake_parse_arguments(M "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${M_DIR}/*.cpp)
+  foreach(sub ${M_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${M_DIR}/${sub}/")
+  endforeach()
   if(srcs)
     add_library(${M_NAME} STATIC ${srcs})
     target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -27,5 +31,5 @@ function(stomptown_tests)
   target_compile_definitions(${T_NAME} PRIVATE
     STOMPTOWN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     STOMPTOWN_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()

@@ -161,8 +161,11 @@ Vec3 NavigationSystem::velocity(const NavMeshAgent& a) const {
 void NavigationSystem::syncAgent(NavMeshAgent& a) {
     NavMeshInstance* mesh = instanceOf(a);
     if (!mesh) return;
-    // Something else moved the object: the agent goes where the object now is.
-    if (glm::length(a.transform().position() - a.lastWritten_) > 1e-3f) {
+    // Something else moved the object: the agent goes where the object now is. A body that
+    // physics settles onto the ground under the agent only moves up or down a little; that is no
+    // move of the agent's (warping would reset its speed every step).
+    const Vec3 off = a.transform().position() - a.lastWritten_;
+    if (glm::length(Vec2(off.x, off.z)) > 1e-3f || std::fabs(off.y) > 0.5f) {
         warp(a, a.transform().position());
         mesh = instanceOf(a);
         if (!mesh) return;

@@ -36,6 +36,8 @@ using ShapePtr = std::unique_ptr<btCollisionShape, detail::ShapeDeleter>;
 
 class Collider : public Component {
 public:
+    // The shapes' common name, for links to a collider of any shape.
+    static constexpr std::string_view typeName() { return "Collider"; }
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool trigger);
     // Offset of the shape from the object's origin, in the object's own axes.

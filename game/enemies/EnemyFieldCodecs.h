@@ -1,8 +1,7 @@
 // Field value kinds the enemies declare that the engine's codecs do not cover: a gun's last ray
 // ({"origin", "direction"}) and ray-cast result ({"point", "normal", "distance"}; the collider it
 // names is neither written, since it may be gone by the time the trace is read, nor copied into a
-// spawn), and a link to a collider of any shape (Collider, the shapes' common base, has no type
-// name of its own). Include it before a describe() that declares such fields.
+// spawn). Include it before a describe() that declares such fields.
 #pragma once
 
 #include "engine/core/FieldCodec.h"
@@ -60,29 +59,6 @@ struct FieldCodec<RaycastHit> {
     static void copy(const RaycastHit& from, RaycastHit& to, const LinkRemap&) {
         to = from;
         to.collider = nullptr;
-    }
-};
-
-// A link to any collider: scene data names the object, and optionally the component type.
-template <>
-struct FieldCodec<ComponentLink<Collider>> {
-    static std::string typeName() { return "link<Collider>"; }
-    static void read(const Json& j, ComponentLink<Collider>& v, FieldReader& r) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        Component* c = detail::resolveComponent(
-            j, r, [](Component* x) { return dynamic_cast<Collider*>(x) != nullptr; }, "Collider");
-        v.set(c ? dynamic_cast<Collider*>(c) : nullptr);
-    }
-    static Json write(const ComponentLink<Collider>& v) {
-        GameObject* o = v.gameObject();
-        return o ? Json(o->path()) : Json(nullptr);
-    }
-    static void copy(const ComponentLink<Collider>& from, ComponentLink<Collider>& to, const LinkRemap& remap) {
-        Collider* c = from.get();
-        to.set(c ? dynamic_cast<Collider*>(remap.component(c)) : nullptr);
     }
 };
 

@@ -214,3 +214,35 @@ TEST_F(NavYard, ManyAgentsOutgrowTheFirstCrowdAndAllMove) {
 
 }  // namespace
 }  // namespace st::test
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+
+namespace st::test {
+namespace {
+
+// A brute's set-up: the agent steers a dynamic body that gravity holds on the ground. Physics
+// settling the body a little below the agent's height each step is no reason to re-place the
+// agent, which would cost it its speed.
+TEST_F(NavYard, AnAgentOnAFallingBodyKeepsItsSpeed) {
+    installPhysics(t.world);
+    GameObject* ground = t.world.find("Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->addComponent<BoxCollider>().setSize(Vec3(40, 1, 40));
+    NavMeshAgent& a = agent("Brute", Vec3(0, 1.0f, -10));
+    auto& capsule = a.gameObject().addComponent<CapsuleCollider>();
+    capsule.setCenter(Vec3(0, 1.0f, 0));
+    auto& body = a.gameObject().addComponent<RigidBody>();
+    body.setMass(200.0f);
+    body.setFreezeRotation(true);
+    t.frames(1);
+    a.setDestination(Vec3(0, 0, 10));
+    t.seconds(3.0);
+    // At 4 m/s with an acceleration of 20 m/s², three seconds cover well over 10 m.
+    EXPECT_GT(a.transform().position().z, -3.0f) << "crawled to z " << a.transform().position().z;
+}
+
+}  // namespace
+}  // namespace st::test
