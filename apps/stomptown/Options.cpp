@@ -8,7 +8,8 @@ namespace st::app {
 const char* usageText() {
     return "usage: stomptown [--headless] [--scene NAME] [--frames N | --seconds S] [--fps F] [--seed N]\n"
            "                 [--input FILE] [--trace FILE|-] [--data-dir DIR] [--content DIR] [--dev]\n"
-           "                 [--help] [--version]\n"
+           "                 [--fullscreen] [--size WxH] [--screenshot FILE] [--record FILE] [--stats]\n"
+           "                 [--no-audio] [--help] [--version]\n"
            "  --headless      run without a window at a fixed frame time of 1/F seconds\n"
            "  --scene NAME    start in this scene of the build list (default: the first)\n"
            "  --frames N      stop after N frames; --seconds S: after S seconds of real time\n"
@@ -18,7 +19,13 @@ const char* usageText() {
            "  --trace FILE    write the run's trace as JSON lines to FILE, or to standard output with -\n"
            "  --data-dir DIR  where the settings store lives (default $XDG_DATA_HOME/stomptown)\n"
            "  --content DIR   scenes, templates and other game data (default: the built-in content)\n"
-           "  --dev           a development build: behaviours may show developer aids\n";
+           "  --dev           a development build: behaviours may show developer aids\n"
+           "  --fullscreen    open the window fullscreen (F11 switches)\n"
+           "  --size WxH      the window's size (default 1280x720)\n"
+           "  --screenshot F  render --frames frames (default 3) at 1/F seconds each, save them as a PNG, exit\n"
+           "  --record FILE   write the session's input as a script that --headless --input replays\n"
+           "  --stats         print the mean frame time and the draw calls at the end\n"
+           "  --no-audio      do not open the audio device\n";
 }
 
 namespace {
@@ -115,6 +122,29 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         } else if (a == "--content") {
             if (!value(v)) return std::nullopt;
             o.contentDir = v;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--no-audio") {
+            o.audio = false;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            int64_t w = 0, h = 0;
+            if (x == std::string_view::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 160 ||
+                h < 120 || w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels, such as 1280x720, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            o.screenshotFile = v;
+        } else if (a == "--record") {
+            if (!value(v)) return std::nullopt;
+            o.recordFile = v;
         } else {
             error = "unknown option '" + std::string(a) + "' (try --help)";
             return std::nullopt;
@@ -122,6 +152,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (o.frames && o.seconds) {
         error = "give --frames or --seconds, not both";
+        return std::nullopt;
+    }
+    if (o.headless && (!o.screenshotFile.empty() || !o.recordFile.empty() || o.fullscreen)) {
+        error = "--screenshot, --record and --fullscreen need the window (leave out --headless)";
         return std::nullopt;
     }
     return o;

@@ -19,6 +19,14 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     bool dev = false;
+    // Windowed runs.
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    std::string screenshotFile;   // render --frames frames (default 3), write this PNG and exit
+    std::string recordFile;       // write the session's input as an input script
+    bool stats = false;           // print frame time and draw calls at the end
+    bool audio = true;
     bool help = false;
     bool version = false;
 };

@@ -1,6 +1,7 @@
 // stomptown: the game, windowed or headless.
 #include "Options.h"
 #include "Runner.h"
+#include "WindowedRunner.h"
 
 #include <iostream>
 
@@ -23,9 +24,6 @@ int main(int argc, char** argv) {
         std::cout << "stomptown " << STOMPTOWN_VERSION << "\n";
         return 0;
     }
-    if (!options->headless) {
-        std::cerr << "stomptown: this build has no window client yet; run with --headless\n";
-        return 2;
-    }
-    return st::app::runHeadless(*options, std::cout, std::cerr);
+    if (options->headless) return st::app::runHeadless(*options, std::cout, std::cerr);
+    return st::app::runWindowed(*options, std::cout, std::cerr);
 }

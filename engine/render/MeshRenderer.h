@@ -1,6 +1,9 @@
 // What an object looks like: a primitive shape scaled by its transform, or, when `rig` names
 // one, a character model. The material colour is what the game reads and sets (props turn
 // black when burnt); a colour change goes to the trace as "material" {"object", "color"}.
+// Shapes at scale 1: a 1 m cube, a sphere 1 m across, a capsule and a cylinder 1 m across and
+// 2 m tall, a 10 m × 10 m plane facing up; all centred on the object. Rigs: "human", "soldier",
+// "civilian", "passenger", "giant", "brute" (feet at the object's origin, facing +Z).
 #pragma once
 
 #include "engine/core/Fields.h"

@@ -10,6 +10,7 @@
 #include "engine/render/MinimapMarker.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/PostProcessProfile.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderSystem.h"
 
 namespace st {
@@ -26,6 +27,7 @@ void installRender(World& world) {
     types.add<MeshRenderer>();
     types.add<MinimapDisplay>();
     types.add<MinimapMarker>();
+    types.add<RenderEnvironment>();
 }
 
 }  // namespace st

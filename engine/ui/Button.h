@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/UiBinding.h"
 
+#include <string>
 #include <vector>
 
 namespace st {
@@ -18,12 +19,16 @@ public:
     std::vector<UiBinding> onClick;
     std::vector<UiBinding> onPress;
     std::vector<UiBinding> onRelease;
+    // The desktop key that works the button ("j", "space", "escape"); empty: the window client
+    // picks one from the button's name.
+    std::string key;
 
     static void describe(Fields<Button>& f) {
         f.field("interactable", &Button::interactable);
         f.field("onClick", &Button::onClick);
         f.field("onPress", &Button::onPress);
         f.field("onRelease", &Button::onRelease);
+        f.field("key", &Button::key);
     }
 
     bool accepts() const { return interactable && isActiveAndEnabled(); }

@@ -1,0 +1,51 @@
+// What headless and windowed runs share: the trace file, the input script, the host with the
+// game's types, the sound library, the project and the first scene.
+#pragma once
+
+#include "Options.h"
+#include "engine/core/Trace.h"
+#include "engine/host/Host.h"
+#include "engine/platform/InputScript.h"
+
+#include <fstream>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace st::app {
+
+// Counts the trace's events for the run's summary.
+struct TraceTally {
+    std::map<std::string, int> byType;
+    std::vector<std::string> errors;
+    std::vector<std::string> lastLogs;
+    void add(const Json& e);
+};
+
+class Session {
+public:
+    // Sets everything up and loads the first scene. Returns 0, or the exit status after one
+    // line on `err`: 2 for a bad trace path or input script, 3 for content that cannot load.
+    int open(const Options& options, bool headless, std::ostream& out, std::ostream& err);
+
+    Host& host() { return *host_; }
+    World& world() { return host_->world(); }
+    TraceTally& tally() { return tally_; }
+    std::ostream* traceOut() const { return traceOut_; }
+    void flushTrace() {
+        if (traceOut_) traceOut_->flush();
+    }
+    // Prints the frames, the game clock, the scene, event counts, the last log lines and errors.
+    void printSummary(std::ostream& out, int64_t frames);
+
+private:
+    std::ofstream traceFile_;
+    std::ostream* traceOut_ = nullptr;
+    std::unique_ptr<Host> host_;
+    TraceTally tally_;
+};
+
+}  // namespace st::app

@@ -1,0 +1,180 @@
+#include "engine/platform/window/Client.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/sdl/MixerBackend.h"
+#include "engine/audio/sdl/SoundLibrary.h"
+#include "engine/core/World.h"
+#include "engine/platform/window/SceneTaps.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/Screenshot.h"
+#include "engine/ui/UISystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <ctime>
+#include <iostream>
+
+namespace st {
+
+Client::Client(World& world, ClientOptions options) : world_(world), options_(std::move(options)) {}
+
+Client::~Client() {
+    recorder_.close();
+    world_.trace().setListener(options_.traceListener);
+    // The device goes before the window's SDL parts; the audio system keeps running silent.
+    if (mixer_)
+        if (auto* audio = world_.system<AudioSystem>()) audio->setBackend(nullptr);
+    renderer_.reset();
+    input_.reset();
+    window_.reset();
+}
+
+bool Client::start(std::string& error) {
+    window_ = Window::open(options_.window, error);
+    if (!window_) return false;
+    window_->setSuspendable(options_.suspendable);
+    renderer_ = std::make_unique<gl::Renderer>(options_.renderer);
+    if (!renderer_->ok()) {
+        error = "the renderer could not start: " + renderer_->error();
+        return false;
+    }
+    if (!renderer_->hasFont()) world_.log().debugLog("render: cannot read the font " + options_.renderer.fontPath + "; text is not drawn");
+    input_ = std::make_unique<InputDevices>(world_);
+    installSceneTaps(world_);
+
+    if (options_.audio) {
+        if (auto* audio = world_.system<AudioSystem>()) {
+            std::string why;
+            if (auto device = MixerBackend::open(world_.system<SoundLibrary>(), why)) {
+                mixer_ = device.get();
+                audio->setBackend(std::move(device));
+            } else {
+                world_.log().debugLog("audio: no audio device (" + why + "); the game runs silently");
+            }
+        }
+    }
+
+    if (!options_.recordPath.empty()) {
+        if (!recorder_.open(options_.recordPath, options_.recordHeader, error)) return false;
+        input_->onKey = [this](const std::string& key, bool down) { recorder_.key(key, down, world_.clock().unscaledTime); };
+    }
+    world_.trace().setListener([this](const Json& e) {
+        if (recorder_.isOpen()) recorder_.traceEvent(e, world_.clock().unscaledTime);
+        if (options_.traceListener) options_.traceListener(e);
+    });
+    lastTick_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool Client::suspended() const { return window_ && window_->suspended(); }
+
+void Client::setSuspended(bool s) {
+    if (s == wasSuspended_) return;
+    wasSuspended_ = s;
+    if (mixer_) mixer_->setSuspended(s);
+}
+
+void Client::handle(const SDL_Event& e) {
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        quit_ = true;
+        return;
+    }
+    window_->handle(e);
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        switch (e.key.keysym.sym) {
+            case SDLK_F3: renderer_->debugOverlay = !renderer_->debugOverlay; return;
+            case SDLK_F11: window_->toggleFullscreen(); return;
+            case SDLK_F12: saveNumberedScreenshot(); return;
+            default: break;
+        }
+    }
+    input_->handle(e, *window_);
+}
+
+bool Client::budgetSpent() const {
+    if (options_.frames && stats_.frames >= *options_.frames) return true;
+    return options_.seconds && stats_.seconds >= *options_.seconds;
+}
+
+bool Client::step() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (quit_) return false;
+    if (suspended()) {
+        // In the background: nothing runs, nothing sounds, and the time away is not a frame.
+        setSuspended(true);
+        if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+        lastTick_ = SDL_GetPerformanceCounter();
+        return !quit_;
+    }
+    setSuspended(false);
+
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double real = static_cast<double>(now - lastTick_) / freq;
+    lastTick_ = now;
+    if (stats_.frames > 0) {
+        stats_.seconds += real;
+        renderer_->frameGraph().push(static_cast<float>(real * 1000.0));
+    }
+    const double dt = options_.fixedFrameTime > 0.0 ? options_.fixedFrameTime : real;
+
+    const int w = window_->pixelWidth(), h = window_->pixelHeight();
+    if (auto* ui = world_.system<UISystem>()) ui->setScreenSize(static_cast<float>(w), static_cast<float>(h));
+    input_->setScreenSize(static_cast<float>(w), static_cast<float>(h));
+    input_->beginFrame();
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    world_.frame(static_cast<float>(dt));
+    recorder_.endFrame(world_);
+    const uint64_t t1 = SDL_GetPerformanceCounter();
+    renderer_->render(world_, w, h);
+    if (options_.measure) glFinish();
+    const uint64_t t2 = SDL_GetPerformanceCounter();
+    stats_.gameMs += static_cast<double>(t1 - t0) / freq * 1000.0;
+    stats_.renderMs += static_cast<double>(t2 - t1) / freq * 1000.0;
+    stats_.last = renderer_->stats();
+    ++stats_.frames;
+
+    if (budgetSpent()) {
+        if (!options_.screenshotPath.empty() && !screenshot(options_.screenshotPath)) {
+            screenshotFailed_ = true;
+            return false;
+        }
+        window_->swap();
+        return false;
+    }
+    window_->swap();
+    return true;
+}
+
+bool Client::run() {
+    while (step()) {
+    }
+    return !screenshotFailed_;
+}
+
+bool Client::screenshot(const std::string& path) {
+    const int w = window_->pixelWidth(), h = window_->pixelHeight();
+    return gl::writePng(path, w, h, renderer_->readPixels(w, h));
+}
+
+void Client::saveNumberedScreenshot() {
+    // The picture of the frame on screen: draw it again into the back buffer and read that.
+    std::error_code ec;
+    const std::filesystem::path dir = (options_.dataDir.empty() ? std::filesystem::path(".") : options_.dataDir) / "screenshots";
+    std::filesystem::create_directories(dir, ec);
+    const std::time_t t = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    std::filesystem::path path = dir / (std::string("stomptown-") + stamp + ".png");
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = dir / (std::string("stomptown-") + stamp + "-" + std::to_string(n) + ".png");
+    const int w = window_->pixelWidth(), h = window_->pixelHeight();
+    renderer_->render(world_, w, h);
+    if (gl::writePng(path.string(), w, h, renderer_->readPixels(w, h)))
+        std::cerr << "stomptown: screenshot saved to " << path.string() << "\n";
+    else
+        std::cerr << "stomptown: cannot write the screenshot to " << path.string() << "\n";
+}
+
+}  // namespace st

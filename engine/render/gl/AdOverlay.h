@@ -1,0 +1,29 @@
+// Where the local advertising services' banners and full-screen panel sit on the screen, for
+// drawing and for the pointer: banners at their sizes (in phone display points, scaled to the
+// window) and anchors, the full-screen panel over everything with its close button.
+#pragma once
+
+#include "engine/ui/UiLayout.h"
+
+#include <vector>
+
+namespace st {
+class AdPlatform;
+}
+
+namespace st::gl {
+
+class Font;
+class UiBatch;
+
+// Pixels per display point: a phone held sideways is about 400 points tall.
+float adPointScale(float screenWidth, float screenHeight);
+// The rectangles of the banners on screen now, in the services' order.
+std::vector<ScreenRect> bannerRects(const AdPlatform& ads, float screenWidth, float screenHeight);
+// The full-screen panel's close button.
+ScreenRect fullScreenCloseRect(float screenWidth, float screenHeight);
+
+// Draws the banners and, when one is open, the full-screen panel.
+void drawAds(const AdPlatform& ads, float screenWidth, float screenHeight, Font& font, UiBatch& batch);
+
+}  // namespace st::gl

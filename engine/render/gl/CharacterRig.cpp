@@ -1,0 +1,373 @@
+#include "engine/render/gl/CharacterRig.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+namespace st::gl {
+
+namespace {
+
+constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+
+const std::array<RigSpec, 6>& rigs() {
+    static const std::array<RigSpec, 6> table = {{
+        {"human", 1.8f, 1.0f, {0.86f, 0.67f, 0.52f, 1}, {0.20f, 0.25f, 0.45f, 1}, false},
+        {"soldier", 1.8f, 1.0f, {0.80f, 0.62f, 0.48f, 1}, {0.24f, 0.27f, 0.19f, 1}, true},
+        {"civilian", 1.75f, 0.95f, {0.88f, 0.70f, 0.56f, 1}, {0.30f, 0.30f, 0.36f, 1}, false},
+        {"passenger", 1.7f, 0.95f, {0.74f, 0.56f, 0.42f, 1}, {0.36f, 0.30f, 0.24f, 1}, false},
+        {"giant", 7.2f, 1.5f, {0.78f, 0.58f, 0.44f, 1}, {0.30f, 0.20f, 0.42f, 1}, false},
+        {"brute", 6.5f, 1.8f, {0.56f, 0.52f, 0.50f, 1}, {0.20f, 0.20f, 0.22f, 1}, false},
+    }};
+    return table;
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool has(const std::string& s, std::initializer_list<const char*> words) {
+    return std::any_of(words.begin(), words.end(), [&](const char* w) { return s.find(w) != std::string::npos; });
+}
+
+float frac(float t) { return t - std::floor(t); }
+float smooth(float x) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    return x * x * (3.0f - 2.0f * x);
+}
+
+Pose mix(const Pose& a, const Pose& b, float u) {
+    auto l = [u](float x, float y) { return x + (y - x) * u; };
+    Pose p;
+    p.lift = l(a.lift, b.lift);
+    p.lean = l(a.lean, b.lean);
+    p.sway = l(a.sway, b.sway);
+    p.yaw = l(a.yaw, b.yaw);
+    p.spineBend = l(a.spineBend, b.spineBend);
+    p.spineTwist = l(a.spineTwist, b.spineTwist);
+    p.headNod = l(a.headNod, b.headNod);
+    for (int i = 0; i < 2; ++i) {
+        p.shoulderSwing[i] = l(a.shoulderSwing[i], b.shoulderSwing[i]);
+        p.shoulderRoll[i] = l(a.shoulderRoll[i], b.shoulderRoll[i]);
+        p.elbowBend[i] = l(a.elbowBend[i], b.elbowBend[i]);
+        p.hipSwing[i] = l(a.hipSwing[i], b.hipSwing[i]);
+        p.hipRoll[i] = l(a.hipRoll[i], b.hipRoll[i]);
+        p.kneeBend[i] = l(a.kneeBend[i], b.kneeBend[i]);
+    }
+    p.lieDown = l(a.lieDown, b.lieDown);
+    return p;
+}
+
+struct Key {
+    float time;
+    Pose pose;
+};
+
+// A one-shot movement: keyed poses eased into each other; times past the last key hold it.
+Pose keyed(std::initializer_list<Key> keys, float t) {
+    const Key* prev = keys.begin();
+    if (t <= prev->time) return prev->pose;
+    for (const Key* k = keys.begin() + 1; k != keys.end(); ++k) {
+        if (t <= k->time) return mix(prev->pose, k->pose, smooth((t - prev->time) / (k->time - prev->time)));
+        prev = k;
+    }
+    return prev->pose;
+}
+
+Pose standing() {
+    Pose p;
+    p.shoulderRoll[0] = p.shoulderRoll[1] = 8;
+    p.elbowBend[0] = p.elbowBend[1] = 12;
+    return p;
+}
+
+Pose guard() {
+    Pose p;
+    p.shoulderSwing[0] = p.shoulderSwing[1] = 45;
+    p.shoulderRoll[0] = p.shoulderRoll[1] = 12;
+    p.elbowBend[0] = p.elbowBend[1] = 115;
+    p.hipSwing[0] = 14;
+    p.hipSwing[1] = -10;
+    p.kneeBend[0] = p.kneeBend[1] = 14;
+    return p;
+}
+
+Pose idle(float t) {
+    Pose p = standing();
+    const float b = std::sin(kTau * t);
+    p.lift = 0.004f * b;
+    p.shoulderRoll[0] = p.shoulderRoll[1] = 8 + 2 * b;
+    p.shoulderSwing[0] = 3 * b;
+    p.shoulderSwing[1] = -3 * b;
+    p.headNod = 2 * b;
+    return p;
+}
+
+Pose gait(float t, float stride, float armSwing, float elbow, float lean, float kneeLift, float bob) {
+    Pose p = standing();
+    const float ph = kTau * t;
+    const float s = std::sin(ph), c = std::cos(ph);
+    p.hipSwing[0] = stride * s;
+    p.hipSwing[1] = -stride * s;
+    // The knee folds while its leg swings through.
+    p.kneeBend[0] = 6 + kneeLift * std::max(0.0f, c);
+    p.kneeBend[1] = 6 + kneeLift * std::max(0.0f, -c);
+    p.shoulderSwing[0] = -armSwing * s;
+    p.shoulderSwing[1] = armSwing * s;
+    p.elbowBend[0] = p.elbowBend[1] = elbow;
+    p.lean = lean;
+    p.spineTwist = -0.2f * armSwing * s;
+    p.lift = bob * std::abs(c);
+    return p;
+}
+
+Pose turn(float t, bool left) {
+    Pose p = standing();
+    const float s = std::sin(kTau * t);
+    p.hipSwing[0] = 12 * s;
+    p.hipSwing[1] = -12 * s;
+    p.kneeBend[0] = 6 + 22 * std::max(0.0f, s);
+    p.kneeBend[1] = 6 + 22 * std::max(0.0f, -s);
+    p.spineTwist = left ? -10.0f : 10.0f;
+    p.yaw = left ? -6.0f : 6.0f;
+    return p;
+}
+
+Pose jump(float t) {
+    Pose crouch = standing();
+    crouch.hipSwing[0] = crouch.hipSwing[1] = 45;
+    crouch.kneeBend[0] = crouch.kneeBend[1] = 80;
+    crouch.spineBend = 20;
+    crouch.lift = -0.12f;
+    crouch.shoulderSwing[0] = crouch.shoulderSwing[1] = -35;
+    Pose reach = standing();
+    reach.shoulderSwing[0] = reach.shoulderSwing[1] = 150;
+    reach.kneeBend[0] = reach.kneeBend[1] = 5;
+    Pose tuck = standing();
+    tuck.hipSwing[0] = tuck.hipSwing[1] = 55;
+    tuck.kneeBend[0] = tuck.kneeBend[1] = 70;
+    tuck.shoulderSwing[0] = tuck.shoulderSwing[1] = 70;
+    tuck.elbowBend[0] = tuck.elbowBend[1] = 40;
+    tuck.spineBend = 10;
+    return keyed({{0.0f, standing()}, {0.15f, crouch}, {0.3f, reach}, {0.55f, tuck}, {0.8f, crouch}, {1.0f, standing()}}, t);
+}
+
+Pose fly(float t) {
+    Pose p;
+    const float s = std::sin(kTau * t);
+    p.lean = 70;
+    p.headNod = -45;
+    p.shoulderSwing[1] = 165;  // the right fist leads
+    p.shoulderRoll[1] = 6;
+    p.shoulderSwing[0] = 25;
+    p.shoulderRoll[0] = 20;
+    p.elbowBend[0] = 20;
+    p.hipSwing[0] = -6 + 4 * s;
+    p.hipSwing[1] = -6 - 4 * s;
+    p.kneeBend[0] = 10 + 8 * std::max(0.0f, s);
+    p.kneeBend[1] = 10 + 8 * std::max(0.0f, -s);
+    return p;
+}
+
+Pose punch(float t) {
+    Pose wind = guard();
+    wind.spineTwist = -22;
+    wind.shoulderSwing[1] = 35;
+    wind.elbowBend[1] = 125;
+    Pose strike = guard();
+    strike.spineTwist = 28;
+    strike.lean = 8;
+    strike.shoulderSwing[1] = 90;
+    strike.shoulderRoll[1] = 4;
+    strike.elbowBend[1] = 4;
+    return keyed({{0.0f, guard()}, {0.25f, wind}, {0.45f, strike}, {0.7f, strike}, {1.0f, guard()}}, t);
+}
+
+Pose kick(float t) {
+    Pose chamber = guard();
+    chamber.hipSwing[1] = 75;
+    chamber.kneeBend[1] = 95;
+    chamber.hipSwing[0] = -5;
+    chamber.lean = -8;
+    chamber.shoulderRoll[0] = chamber.shoulderRoll[1] = 35;
+    Pose extend = chamber;
+    extend.hipSwing[1] = 88;
+    extend.kneeBend[1] = 4;
+    extend.lean = -16;
+    return keyed({{0.0f, guard()}, {0.3f, chamber}, {0.5f, extend}, {0.7f, extend}, {1.0f, guard()}}, t);
+}
+
+Pose hit(float t) {
+    Pose snap = standing();
+    snap.spineBend = -25;
+    snap.headNod = -20;
+    snap.lean = -6;
+    snap.shoulderRoll[0] = snap.shoulderRoll[1] = 45;
+    snap.shoulderSwing[0] = snap.shoulderSwing[1] = -20;
+    snap.kneeBend[0] = snap.kneeBend[1] = 22;
+    snap.hipSwing[0] = snap.hipSwing[1] = 12;
+    return keyed({{0.0f, standing()}, {0.15f, snap}, {0.5f, mix(snap, standing(), 0.5f)}, {1.0f, standing()}}, t);
+}
+
+Pose death(float t) {
+    Pose struck = standing();
+    struck.spineBend = -20;
+    struck.headNod = -15;
+    struck.kneeBend[0] = struck.kneeBend[1] = 30;
+    struck.hipSwing[0] = struck.hipSwing[1] = 20;
+    struck.shoulderRoll[0] = struck.shoulderRoll[1] = 40;
+    Pose lying = standing();
+    lying.lieDown = 1;
+    lying.shoulderRoll[0] = lying.shoulderRoll[1] = 70;
+    lying.elbowBend[0] = lying.elbowBend[1] = 20;
+    lying.kneeBend[0] = 15;
+    lying.hipSwing[0] = 10;
+    return keyed({{0.0f, standing()}, {0.2f, struck}, {0.65f, lying}}, t);
+}
+
+Pose dance(float t) {
+    Pose p;
+    const float ph = kTau * t * 2.0f;
+    const float s = std::sin(ph), half = std::sin(ph * 0.5f);
+    p.shoulderRoll[0] = 120 + 30 * s;
+    p.shoulderRoll[1] = 120 - 30 * s;
+    p.elbowBend[0] = p.elbowBend[1] = 40;
+    p.sway = 8 * half;
+    p.spineTwist = 15 * half;
+    p.hipSwing[0] = 15 * s;
+    p.hipSwing[1] = -15 * s;
+    p.kneeBend[0] = 10 + 20 * std::max(0.0f, s);
+    p.kneeBend[1] = 10 + 20 * std::max(0.0f, -s);
+    p.lift = 0.02f * std::abs(s);
+    return p;
+}
+
+Pose throwing(float t) {
+    Pose wind = standing();
+    wind.spineTwist = -35;
+    wind.shoulderSwing[1] = -55;
+    wind.shoulderRoll[1] = 60;
+    wind.elbowBend[1] = 90;
+    wind.shoulderSwing[0] = 40;
+    wind.hipSwing[0] = 15;
+    wind.hipSwing[1] = -10;
+    Pose release = wind;
+    release.spineTwist = 30;
+    release.lean = 10;
+    release.shoulderSwing[1] = 100;
+    release.shoulderRoll[1] = 10;
+    release.elbowBend[1] = 10;
+    release.shoulderSwing[0] = -10;
+    return keyed({{0.0f, standing()}, {0.3f, wind}, {0.5f, release}, {0.7f, release}, {1.0f, standing()}}, t);
+}
+
+Pose spell(float t) {
+    Pose gather = standing();
+    gather.shoulderSwing[0] = gather.shoulderSwing[1] = 40;
+    gather.elbowBend[0] = gather.elbowBend[1] = 95;
+    gather.spineBend = -5;
+    gather.kneeBend[0] = gather.kneeBend[1] = 12;
+    Pose cast = gather;
+    cast.shoulderSwing[0] = cast.shoulderSwing[1] = 88;
+    cast.shoulderRoll[0] = cast.shoulderRoll[1] = 10;
+    cast.elbowBend[0] = cast.elbowBend[1] = 0;
+    cast.lean = 8;
+    cast.spineBend = 4;
+    return keyed({{0.0f, standing()}, {0.3f, gather}, {0.55f, cast}, {0.8f, cast}, {1.0f, standing()}}, t);
+}
+
+Mat4 translate(float x, float y, float z) { return glm::translate(Mat4(1.0f), Vec3(x, y, z)); }
+Mat4 scale(float x, float y, float z) { return glm::scale(Mat4(1.0f), Vec3(x, y, z)); }
+Mat4 rotX(float deg) { return glm::rotate(Mat4(1.0f), glm::radians(deg), Vec3(1, 0, 0)); }
+Mat4 rotY(float deg) { return glm::rotate(Mat4(1.0f), glm::radians(deg), Vec3(0, 1, 0)); }
+Mat4 rotZ(float deg) { return glm::rotate(Mat4(1.0f), glm::radians(deg), Vec3(0, 0, 1)); }
+// A limb hanging down (-y) swung forwards (+z).
+Mat4 swing(float deg) { return rotX(-deg); }
+
+Color shade(const Color& c, float f, float alpha) { return Color{c.r * f, c.g * f, c.b * f, alpha}; }
+
+}  // namespace
+
+const RigSpec& rigByName(std::string_view name, bool* known) {
+    const std::string n = lower(name);
+    for (const RigSpec& r : rigs())
+        if (r.name == n) {
+            if (known) *known = true;
+            return r;
+        }
+    if (known) *known = false;
+    return rigs()[0];
+}
+
+Pose poseFor(std::string_view stateName, float normalizedTime) {
+    const std::string s = lower(stateName);
+    const float once = std::clamp(normalizedTime, 0.0f, 1.0f);
+    const float loop = frac(normalizedTime);
+    if (has(s, {"death", "die", "dead", "fall"})) return death(once);
+    if (has(s, {"hit", "damage", "hurt"})) return hit(once);
+    if (has(s, {"punch", "attack"})) return punch(once);
+    if (has(s, {"kick"})) return kick(once);
+    if (has(s, {"throw", "spinner", "disc"})) return throwing(once);
+    if (has(s, {"spell", "cast", "magic", "majic"})) return spell(once);
+    if (has(s, {"fly"})) return fly(loop);
+    if (has(s, {"jump", "land"})) return jump(once);
+    if (has(s, {"dance"})) return dance(loop);
+    if (has(s, {"run", "sprint"})) return gait(loop, 42, 40, 80, 10, 75, 0.03f);
+    if (has(s, {"walk"})) return gait(loop, 24, 20, 15, 2, 32, 0.012f);
+    if (has(s, {"turn", "left", "right"})) return turn(loop, s.find("left") != std::string::npos);
+    return idle(loop);
+}
+
+void buildRig(const RigSpec& rig, const Pose& pose, const Color& body, std::vector<RigPart>& out) {
+    const float H = rig.height, b = rig.bulk;
+    const float hipH = 0.5f * H, torso = 0.3f * H, neck = 0.03f * H, headR = 0.07f * H;
+    const float shoulderW = 0.24f * H * b, hipW = 0.15f * H * b, depth = 0.12f * H * b;
+    const float upperArm = 0.17f * H, foreArm = 0.16f * H, armT = 0.055f * H * b, handR = 0.035f * H * b;
+    const float thigh = 0.235f * H, shin = 0.235f * H, thighT = 0.08f * H * b, shinT = 0.065f * H * b;
+    const float footH = 0.03f * H, footL = 0.13f * H, footW = 0.06f * H * b;
+
+    // A blackened body darkens the whole figure.
+    const float bright = std::clamp(std::max({body.r, body.g, body.b}) / 0.15f, 0.0f, 1.0f);
+    const Color clothes = body;
+    const Color skin = shade(rig.skin, bright, body.a);
+    const Color legs = shade(rig.legs, bright, body.a);
+    const Color boots = shade(Color{0.12f, 0.1f, 0.09f, 1}, bright, body.a);
+    auto add = [&](MeshShape s, const Mat4& m, const Color& c) { out.push_back(RigPart{s, m, c}); };
+
+    const Mat4 fall = translate(0, 0.5f * depth * pose.lieDown, 0) * rotX(-90.0f * pose.lieDown);
+    const Mat4 root = fall * translate(0, pose.lift * H + hipH, 0) * rotY(pose.yaw) * rotX(pose.lean) * rotZ(-pose.sway);
+    const Mat4 spine = root * rotY(pose.spineTwist) * rotX(pose.spineBend);
+
+    // Torso: the chest in the body colour, the hips in the trousers'.
+    add(MeshShape::Box, spine * translate(0, torso * 0.7f, 0) * scale(shoulderW, torso * 0.6f, depth), clothes);
+    add(MeshShape::Box, spine * translate(0, torso * 0.2f, 0) * scale(hipW + thighT, torso * 0.45f, depth * 0.9f), legs);
+    const Mat4 headFrame = spine * translate(0, torso, 0) * rotX(pose.headNod) * translate(0, neck + headR, 0);
+    add(MeshShape::Capsule, spine * translate(0, torso + neck * 0.5f, 0) * scale(headR * 0.8f, neck, headR * 0.8f), skin);
+    add(MeshShape::Sphere, headFrame * scale(2 * headR, 2.1f * headR, 2 * headR), skin);
+    if (rig.helmet)
+        add(MeshShape::Sphere, headFrame * translate(0, 0.45f * headR, 0) * scale(2.2f * headR, 1.3f * headR, 2.3f * headR),
+            shade(clothes, 0.75f, body.a));
+
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
+        const Mat4 shoulder = spine * translate(side * (shoulderW * 0.5f + armT * 0.35f), torso - armT * 0.6f, 0) *
+                              rotZ(side * pose.shoulderRoll[i]) * swing(pose.shoulderSwing[i]);
+        add(MeshShape::Capsule, shoulder * translate(0, -upperArm * 0.5f, 0) * scale(armT, upperArm * 0.5f, armT), clothes);
+        const Mat4 elbow = shoulder * translate(0, -upperArm, 0) * swing(pose.elbowBend[i]);
+        add(MeshShape::Capsule, elbow * translate(0, -foreArm * 0.5f, 0) * scale(armT * 0.85f, foreArm * 0.5f, armT * 0.85f),
+            skin);
+        add(MeshShape::Sphere, elbow * translate(0, -foreArm - handR * 0.5f, 0) * scale(2 * handR, 2 * handR, 2 * handR), skin);
+
+        const Mat4 hip = root * translate(side * hipW * 0.5f, 0, 0) * rotZ(side * pose.hipRoll[i]) * swing(pose.hipSwing[i]);
+        add(MeshShape::Capsule, hip * translate(0, -thigh * 0.5f, 0) * scale(thighT, thigh * 0.5f, thighT), legs);
+        const Mat4 knee = hip * translate(0, -thigh, 0) * rotX(pose.kneeBend[i]);
+        add(MeshShape::Capsule, knee * translate(0, -shin * 0.5f, 0) * scale(shinT, shin * 0.5f, shinT), legs);
+        add(MeshShape::Box, knee * translate(0, -shin - footH * 0.5f, footL * 0.3f) * scale(footW, footH, footL), boots);
+    }
+}
+
+}  // namespace st::gl

@@ -1,0 +1,62 @@
+// Characters drawn from primitives: a rig names body proportions (a soldier, a civilian, the
+// giant several times a soldier's size), a pose sets its joints, and the rig turns the two into
+// part shapes (torso, head, arms, legs) placed in the character object's space, feet at the
+// origin, facing +Z.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace st::gl {
+
+struct RigSpec {
+    std::string name;
+    float height = 1.8f;        // standing height at scale 1, metres
+    float bulk = 1.0f;          // widths relative to a soldier's build
+    Color skin{0.86f, 0.67f, 0.52f, 1.0f};
+    Color legs{0.22f, 0.24f, 0.28f, 1.0f};
+    bool helmet = false;        // a cap over the head, in the body colour
+};
+
+// The rigs scene data can name: "soldier", "human", "civilian", "passenger", "giant", "brute".
+// An unknown name gets the human rig; `known` says which.
+const RigSpec& rigByName(std::string_view name, bool* known = nullptr);
+
+// Joint angles in degrees. Swings are positive forwards (arms and legs towards +Z), bends fold
+// the elbow forwards and the knee backwards, rolls lift the arm sideways away from the body.
+struct Pose {
+    float lift = 0.0f;          // extra height of the hips, fraction of the rig's height
+    float lean = 0.0f;          // whole body pitched forward about the feet
+    float sway = 0.0f;          // whole body rolled to the right
+    float yaw = 0.0f;           // whole body turned right
+    float spineBend = 0.0f;     // torso pitched forward at the hips
+    float spineTwist = 0.0f;    // torso turned right at the hips
+    float headNod = 0.0f;       // head pitched forward
+    float shoulderSwing[2] = {0, 0};  // [left, right]
+    float shoulderRoll[2] = {0, 0};
+    float elbowBend[2] = {0, 0};
+    float hipSwing[2] = {0, 0};
+    float hipRoll[2] = {0, 0};
+    float kneeBend[2] = {0, 0};
+    float lieDown = 0.0f;       // 0 standing, 1 lying on the back
+};
+
+// The pose for an animator state (matched by words in its name: idle, walk, run, turn, jump,
+// fly, punch, kick, hit, death or fall, dance, throw, spell or cast) at a normalised time
+// (whole part: loops done). Unknown states stand idle.
+Pose poseFor(std::string_view stateName, float normalizedTime);
+
+struct RigPart {
+    MeshShape shape;
+    Mat4 model;   // in the character object's space
+    Color color;
+};
+
+// The parts of a posed character; `body` is the renderer's material colour (clothing).
+void buildRig(const RigSpec& rig, const Pose& pose, const Color& body, std::vector<RigPart>& out);
+
+}  // namespace st::gl

@@ -1,0 +1,269 @@
+#include "engine/render/gl/FrameScene.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraSystem.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/PostProcessProfile.h"
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/terrain/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace st::gl {
+
+namespace {
+
+using Planes = std::array<Vec4, 6>;
+
+Planes frustumPlanes(const Mat4& m) {
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Planes p = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (Vec4& q : p) q /= glm::length(Vec3(q));
+    return p;
+}
+
+bool sphereInside(const Planes& planes, const Vec3& c, float r) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+// Radius of the sphere around each unit shape.
+float shapeRadius(MeshShape s) {
+    switch (s) {
+        case MeshShape::Box: return 0.87f;
+        case MeshShape::Sphere: return 0.5f;
+        case MeshShape::Capsule: return 1.0f;
+        case MeshShape::Cylinder: return 1.12f;
+        case MeshShape::Plane: return 7.08f;
+    }
+    return 1.0f;
+}
+
+float maxScale(const Mat4& m) {
+    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                               glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+Vec3 rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+
+struct Sorter {
+    FrameScene& scene;
+    const Planes& view;
+    const Planes* shadow;
+    void add(MeshShape shape, const Mat4& model, const Color& color, bool castShadows) {
+        ShapeBatch& b = scene.shapes[static_cast<size_t>(shape)];
+        const Vec3 centre(model[3]);
+        const float r = shapeRadius(shape) * maxScale(model);
+        if (sphereInside(view, centre, r))
+            (color.a < 0.999f ? b.transparent : b.opaque).push_back(Instance{model, color});
+        else
+            ++scene.culled;
+        if (castShadows && shadow && color.a >= 0.5f && sphereInside(*shadow, centre, r))
+            b.shadow.push_back(Instance{model, color});
+    }
+};
+
+uint32_t mixSeed(const void* p, unsigned plays) {
+    const auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
+    return static_cast<uint32_t>(std::hash<uint64_t>{}(v * 0x9e3779b97f4a7c15ULL + plays));
+}
+
+void addRibbon(FrameScene& scene, const std::vector<Vec3>& points, float width, const Color& color) {
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vec3 a = points[i], b = points[i + 1];
+        const Vec3 along = b - a;
+        Vec3 side = glm::cross(along, (a + b) * 0.5f - scene.view.position);
+        const float len = glm::length(side);
+        if (len < 1e-6f) continue;
+        side *= 0.5f * width / len;
+        const LineVertex v[4] = {{a - side, color}, {a + side, color}, {b + side, color}, {b - side, color}};
+        for (int k : {0, 1, 2, 0, 2, 3}) scene.lineTriangles.push_back(v[k]);
+    }
+}
+
+}  // namespace
+
+void FrameScene::clear() {
+    *this = FrameScene{};
+}
+
+ViewInfo makeView(const Vec3& position, const Quat& rotation, float fovDegrees, float nearClip, float farClip,
+                  float aspect) {
+    ViewInfo v;
+    v.hasCamera = true;
+    v.position = position;
+    v.forward = rotation * Vec3(0, 0, 1);
+    v.right = rotation * Vec3(1, 0, 0);
+    v.up = rotation * Vec3(0, 1, 0);
+    v.nearClip = std::max(nearClip, 0.01f);
+    v.farClip = std::max(farClip, v.nearClip + 0.1f);
+    v.view = glm::inverse(glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation));
+    v.projection = glm::perspectiveLH_NO(glm::radians(std::clamp(fovDegrees, 1.0f, 179.0f)), aspect, v.nearClip, v.farClip);
+    v.viewProjection = v.projection * v.view;
+    return v;
+}
+
+void collectScene(World& world, const CollectOptions& options, FrameScene& scene) {
+    // Keep the instance vectors' storage from frame to frame.
+    for (ShapeBatch& b : scene.shapes) b.clear();
+    auto shapes = std::move(scene.shapes);
+    auto glow = std::move(scene.glowParticles);
+    auto soft = std::move(scene.softParticles);
+    auto lines = std::move(scene.lineTriangles);
+    scene.clear();
+    scene.shapes = std::move(shapes);
+    scene.glowParticles = std::move(glow);
+    scene.softParticles = std::move(soft);
+    scene.lineTriangles = std::move(lines);
+    scene.glowParticles.clear();
+    scene.softParticles.clear();
+    scene.lineTriangles.clear();
+
+    Camera* camera = activeCamera(world);
+    if (camera) {
+        const Transform& t = camera->transform();
+        scene.view = makeView(t.position(), t.rotation(), camera->fieldOfView, camera->nearClip, camera->farClip,
+                              options.aspect);
+        scene.view.background = camera->background;
+    }
+    const Color& bg = scene.view.background;
+    scene.zenith = rgb(bg);
+    scene.horizon = glm::mix(rgb(bg), Vec3(1.0f), 0.45f);
+
+    float shadowDistance = 60.0f;
+    for (RenderEnvironment* e : world.findAllOfType<RenderEnvironment>()) {
+        if (!e->isActiveAndEnabled()) continue;
+        scene.skyAmbient = rgb(e->skyAmbient);
+        scene.groundAmbient = rgb(e->groundAmbient);
+        scene.fog = e->fog;
+        scene.fogStart = e->fogStart;
+        scene.fogEnd = e->fogEnd;
+        shadowDistance = e->shadowDistance;
+        break;
+    }
+    if (!scene.view.hasCamera) return;
+    scene.fogEnd = std::min(scene.fogEnd, scene.view.farClip);
+
+    // Lights: the brightest directional light is the sun; point and spot lights flash.
+    float sunPower = -1.0f;
+    std::vector<PointFlash> flashes;
+    for (Light* l : world.findAllOfType<Light>()) {
+        if (!l->shining()) continue;
+        if (l->kind == LightKind::Directional) {
+            if (l->intensity <= sunPower) continue;
+            sunPower = l->intensity;
+            scene.sunOn = true;
+            scene.toSun = -glm::normalize(l->transform().forward());
+            scene.sunColor = rgb(l->color) * l->intensity * 0.85f;
+        } else {
+            flashes.push_back(PointFlash{l->transform().position(), l->range, rgb(l->color) * l->intensity});
+        }
+    }
+    if (!scene.sunOn) {
+        scene.skyAmbient *= 1.5f;
+        scene.groundAmbient *= 1.5f;
+    }
+    std::sort(flashes.begin(), flashes.end(), [&](const PointFlash& a, const PointFlash& b) {
+        return glm::distance(a.position, scene.view.position) < glm::distance(b.position, scene.view.position);
+    });
+    if (flashes.size() > 8) flashes.resize(8);
+    scene.flashes = flashes;
+    for (const PointFlash& f : scene.flashes)
+        scene.glowParticles.push_back(
+            Billboard{f.position, std::clamp(f.range * 0.12f, 0.3f, 3.0f), Color{f.color.x * 0.5f, f.color.y * 0.5f, f.color.z * 0.5f, 1}});
+
+    // The shadow box: round the part of the view within shadowDistance, snapped to whole texels
+    // so that shadows do not shimmer as the camera moves.
+    const Planes viewPlanes = frustumPlanes(scene.view.viewProjection);
+    Planes shadowPlanes{};
+    scene.shadows = options.shadows && scene.sunOn && shadowDistance > 0.0f;
+    if (scene.shadows) {
+        const float d = std::min(shadowDistance, scene.view.farClip);
+        const Mat4 invProj = glm::inverse(scene.view.projection);
+        const Vec4 corner = invProj * Vec4(1, 1, 1, 1);
+        const Vec3 farCorner = Vec3(corner) / corner.w;
+        const Vec3 sliceCorner = farCorner * (d / farCorner.z);
+        const Vec3 centreView(0, 0, d * 0.5f);
+        const float radius = glm::length(sliceCorner - centreView);
+        Vec3 centre = scene.view.position + scene.view.forward * (d * 0.5f);
+        const Vec3 upHint = std::abs(scene.toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        const Vec3 lr = glm::normalize(glm::cross(upHint, scene.toSun));
+        const Vec3 lu = glm::cross(scene.toSun, lr);
+        scene.shadowTexel = 2.0f * radius / static_cast<float>(options.shadowMapSize);
+        const float ax = glm::dot(centre, lr), ay = glm::dot(centre, lu);
+        centre += lr * (std::floor(ax / scene.shadowTexel) * scene.shadowTexel - ax) +
+                  lu * (std::floor(ay / scene.shadowTexel) * scene.shadowTexel - ay);
+        const Mat4 lightView = glm::lookAt(centre + scene.toSun * radius * 2.0f, centre, lu);
+        const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
+        scene.shadowViewProjection = lightProj * lightView;
+        shadowPlanes = frustumPlanes(scene.shadowViewProjection);
+    }
+
+    Sorter sorter{scene, viewPlanes, scene.shadows ? &shadowPlanes : nullptr};
+    std::vector<RigPart> parts;
+    for (MeshRenderer* r : world.findAllOfType<MeshRenderer>()) {
+        if (!r->visible()) continue;
+        const Mat4& model = r->transform().localToWorldMatrix();
+        ++scene.objects;
+        if (r->rig.empty()) {
+            sorter.add(r->shape, model, r->color(), r->castShadows);
+            continue;
+        }
+        const RigSpec& rig = rigByName(r->rig);
+        // A whole character outside both views costs one test.
+        const float reach = rig.height * maxScale(model);
+        const Vec3 middle = Vec3(model * Vec4(0, rig.height * 0.5f, 0, 1));
+        const bool inView = sphereInside(viewPlanes, middle, reach);
+        const bool inShadow = scene.shadows && r->castShadows && sphereInside(shadowPlanes, middle, reach);
+        if (!inView && !inShadow) {
+            ++scene.culled;
+            continue;
+        }
+        ++scene.characters;
+        const Animator* a = r->gameObject().getComponent<Animator>();
+        if (!a) a = r->gameObject().getComponentInParent<Animator>();
+        const bool animated = a && a->hasController() && a->isActiveAndEnabled();
+        const Pose pose = animated ? poseFor(a->currentStateName(), a->normalizedTime())
+                                   : poseFor("Idle", static_cast<float>(world.time() * 0.5));
+        parts.clear();
+        buildRig(rig, pose, r->color(), parts);
+        for (const RigPart& p : parts) sorter.add(p.shape, model * p.model, p.color, r->castShadows);
+    }
+
+    if (auto* rs = world.system<RenderSystem>()) {
+        for (ParticleEffect* e : rs->particles()) {
+            if (!e->isPlaying() || !e->isActiveAndEnabled()) continue;
+            const ParticleLook& look = particleLook(e->effect);
+            const Transform& t = e->transform();
+            const Vec3 s = t.lossyScale();
+            const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z), 0.05f});
+            emitParticles(look, e->age(), mixSeed(e, e->playCount()), t.position(), t.rotation(), e->color, scale,
+                          look.additive ? scene.glowParticles : scene.softParticles);
+        }
+    }
+
+    for (LineRenderer* l : world.findAllOfType<LineRenderer>())
+        if (l->isActiveAndEnabled()) addRibbon(scene, l->worldPositions(), l->width, l->color);
+
+    for (Terrain* t : world.findAllOfType<Terrain>())
+        if (t->isActiveAndEnabled()) scene.terrains.push_back(t);
+
+    for (PostProcessProfile* p : world.findAllOfType<PostProcessProfile>())
+        if (p->isActiveAndEnabled() && p->vignette()) {
+            scene.vignette = p->vignetteIntensity;
+            scene.vignetteColor = p->vignetteColor;
+            break;
+        }
+}
+
+}  // namespace st::gl

@@ -1,0 +1,98 @@
+// What one frame shows, gathered from the world on the CPU before any drawing: the view, the sun
+// and its shadow box, point-light flashes, shape instances per primitive (characters broken into
+// their parts), particles, line ribbons, terrains and the vignette. Instances outside the view
+// (or, for shadows, outside the shadow box) are left out here.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/CharacterRig.h"
+#include "engine/render/gl/ParticleLooks.h"
+
+#include <array>
+#include <vector>
+
+namespace st {
+class Terrain;
+class World;
+}  // namespace st
+
+namespace st::gl {
+
+constexpr int kShapeCount = 5;  // MeshShape values
+
+struct Instance {
+    Mat4 model;
+    Color color;
+};
+
+struct ShapeBatch {
+    std::vector<Instance> opaque;       // seen by the camera
+    std::vector<Instance> transparent;  // seen by the camera, alpha below 1
+    std::vector<Instance> shadow;       // casting into the shadow box
+    void clear() {
+        opaque.clear();
+        transparent.clear();
+        shadow.clear();
+    }
+};
+
+struct ViewInfo {
+    bool hasCamera = false;
+    Mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+    Vec3 position{0.0f}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+    float nearClip = 0.3f, farClip = 1000.0f;
+    Color background{0.45f, 0.6f, 0.8f, 1.0f};
+};
+
+struct PointFlash {
+    Vec3 position;
+    float range;
+    Vec3 color;  // colour × intensity
+};
+
+struct LineVertex {
+    Vec3 position;
+    Color color;
+};
+
+struct FrameScene {
+    ViewInfo view;
+    bool sunOn = false;
+    Vec3 toSun{0.3f, 0.9f, 0.3f};
+    Vec3 sunColor{0.0f};
+    Vec3 skyAmbient{0.5f}, groundAmbient{0.3f};
+    bool fog = true;
+    float fogStart = 40.0f, fogEnd = 220.0f;
+    Vec3 horizon{0.7f}, zenith{0.45f, 0.6f, 0.8f};
+    bool shadows = false;
+    Mat4 shadowViewProjection{1.0f};
+    float shadowTexel = 0.05f;  // metres per shadow-map texel
+    std::vector<PointFlash> flashes;
+    std::array<ShapeBatch, kShapeCount> shapes;
+    std::vector<Billboard> glowParticles;  // added to what lies behind
+    std::vector<Billboard> softParticles;  // blended over it
+    std::vector<LineVertex> lineTriangles;
+    std::vector<Terrain*> terrains;
+    float vignette = 0.0f;  // intensity, 0 when off
+    Color vignetteColor{0, 0, 0, 1};
+    int objects = 0;     // shapes and characters drawn
+    int characters = 0;
+    int culled = 0;      // instances left out of the camera's view
+
+    void clear();
+};
+
+struct CollectOptions {
+    float aspect = 16.0f / 9.0f;
+    int shadowMapSize = 2048;
+    bool shadows = true;
+};
+
+// Fills `scene` (cleared first) from the world's active camera, lights, renderers, effects,
+// lines, terrains and post-process profiles.
+void collectScene(World& world, const CollectOptions& options, FrameScene& scene);
+
+// The view of a camera at a world position and rotation (perspective, +Z forward).
+ViewInfo makeView(const Vec3& position, const Quat& rotation, float fovDegrees, float nearClip, float farClip, float aspect);
+
+}  // namespace st::gl

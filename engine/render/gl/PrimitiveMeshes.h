@@ -1,0 +1,31 @@
+// The unit shapes objects are drawn with, built on the CPU: a 1 m cube, a sphere 1 m across, a
+// capsule and a cylinder 1 m across and 2 m tall (along y), and a 10 m × 10 m plane facing up,
+// all centred on the object's origin. The object's transform scales them.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace st::gl {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+};
+
+MeshData makeBox();
+MeshData makeSphere(int slices = 24, int stacks = 16);
+MeshData makeCapsule(int slices = 20, int capStacks = 8);
+MeshData makeCylinder(int slices = 24);
+MeshData makePlane();
+MeshData makeShape(MeshShape shape);
+
+}  // namespace st::gl

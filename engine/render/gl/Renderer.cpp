@@ -1,0 +1,493 @@
+#include "engine/render/gl/Renderer.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/AdPlatform.h"
+#include "engine/render/gl/AdOverlay.h"
+#include "engine/render/gl/InterfaceDrawing.h"
+#include "engine/render/gl/PrimitiveMeshes.h"
+#include "engine/render/gl/Shaders.h"
+#include "engine/terrain/Terrain.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <unordered_set>
+
+namespace st::gl {
+
+namespace {
+
+void* offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+void uniform3(const Program& p, const char* name, const Vec3& v) { glUniform3f(uniform(p, name), v.x, v.y, v.z); }
+void uniform1(const Program& p, const char* name, float v) { glUniform1f(uniform(p, name), v); }
+void uniformInt(const Program& p, const char* name, int v) { glUniform1i(uniform(p, name), v); }
+void uniformMat(const Program& p, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(uniform(p, name), 1, GL_FALSE, &m[0][0]);
+}
+
+const Mat4 kToTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+
+}  // namespace
+
+Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
+    buildPrograms();
+    if (!ok()) return;
+    buildMeshes();
+    buildShadowMap();
+    if (!options_.fontPath.empty()) font_.load(options_.fontPath);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::buildPrograms() {
+    namespace s = shaders;
+    struct Item {
+        Program* target;
+        const char* name;
+        std::string vs, fs;
+    };
+    Item items[] = {
+        {&programs_.lit, "lit", s::litVertex(), s::litFragment()},
+        {&programs_.terrain, "terrain", s::terrainVertex(), s::terrainFragment()},
+        {&programs_.depth, "depth", s::depthVertex(), s::depthFragment()},
+        {&programs_.depthTerrain, "depth-terrain", s::depthTerrainVertex(), s::depthFragment()},
+        {&programs_.sky, "sky", s::skyVertex(), s::skyFragment()},
+        {&programs_.billboard, "billboard", s::billboardVertex(), s::billboardFragment()},
+        {&programs_.line, "line", s::lineVertex(), s::lineFragment()},
+        {&programs_.vignette, "vignette", s::screenVertex(), s::vignetteFragment()},
+        {&programs_.ui, "ui", s::uiVertex(), s::uiFragment()},
+    };
+    for (Item& it : items) {
+        *it.target = buildProgram(it.name, it.vs, it.fs, error_);
+        if (!*it.target) return;
+    }
+}
+
+void Renderer::buildMeshes() {
+    for (int i = 0; i < kShapeCount; ++i) {
+        const MeshData data = makeShape(static_cast<MeshShape>(i));
+        ShapeMesh& m = shapes_[static_cast<size_t>(i)];
+        m.vao = makeVertexArray();
+        m.vertices = makeBuffer();
+        m.indices = makeBuffer();
+        m.instances = makeBuffer();
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        glBindVertexArray(m.vao.id());
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(shaders::kPosition);
+        glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(shaders::kNormal);
+        glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances.id());
+        for (unsigned k = 0; k < 5; ++k) {
+            glEnableVertexAttribArray(shaders::kInstanceModel + k);
+            glVertexAttribDivisor(shaders::kInstanceModel + k, 1);
+        }
+    }
+
+    emptyVao_ = makeVertexArray();
+
+    billboardVao_ = makeVertexArray();
+    billboardCorners_ = makeBuffer();
+    billboardInstances_ = makeBuffer();
+    glBindVertexArray(billboardVao_.id());
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, billboardCorners_.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardInstances_.id());
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), offset(offsetof(Billboard, position)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), offset(offsetof(Billboard, color)));
+    glVertexAttribDivisor(2, 1);
+
+    lineVao_ = makeVertexArray();
+    lineVertices_ = makeBuffer();
+    glBindVertexArray(lineVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, lineVertices_.id());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), offset(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), offset(offsetof(LineVertex, color)));
+
+    uiVao_ = makeVertexArray();
+    uiVertices_ = makeBuffer();
+    glBindVertexArray(uiVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_.id());
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(UiVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(UiVertex, localX)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(UiVertex, mode)));
+    glBindVertexArray(0);
+}
+
+void Renderer::buildShadowMap() {
+    if (!options_.shadows) return;
+    shadowMap_ = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    shadowFbo_ = makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        shadowFbo_.reset();
+        shadowMap_.reset();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::setLighting(const Program& p) const {
+    const FrameScene& s = scene_;
+    uniformMat(p, "uViewProj", s.view.viewProjection);
+    uniform3(p, "uSunDir", glm::normalize(s.toSun));
+    uniform3(p, "uSunColor", s.sunOn ? s.sunColor : Vec3(0.0f));
+    uniform3(p, "uSkyAmbient", s.skyAmbient);
+    uniform3(p, "uGroundAmbient", s.groundAmbient);
+    const bool shadows = s.shadows && shadowMap_;
+    uniformInt(p, "uShadowOn", shadows ? 1 : 0);
+    uniformMat(p, "uShadowMatrix", kToTexture * s.shadowViewProjection);
+    const float radius = s.shadowTexel * static_cast<float>(options_.shadowMapSize) * 0.5f;
+    uniform1(p, "uShadowBias", radius > 0.0f ? s.shadowTexel * 1.5f / (4.0f * radius) : 0.0f);
+    uniform1(p, "uShadowNormalOffset", s.shadowTexel * 1.5f);
+    uniformInt(p, "uShadowMap", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.id() : 0);
+    uniform3(p, "uFogColor", s.horizon);
+    glUniform2f(uniform(p, "uFogRange"), s.fogStart, s.fogEnd);
+    uniformInt(p, "uFogOn", s.fog ? 1 : 0);
+    uniform3(p, "uCameraPos", s.view.position);
+    const int n = static_cast<int>(std::min<size_t>(s.flashes.size(), 8));
+    uniformInt(p, "uPointCount", n);
+    for (int i = 0; i < n; ++i) {
+        const PointFlash& f = s.flashes[static_cast<size_t>(i)];
+        char name[32];
+        std::snprintf(name, sizeof name, "uPointPos[%d]", i);
+        glUniform4f(uniform(p, name), f.position.x, f.position.y, f.position.z, f.range);
+        std::snprintf(name, sizeof name, "uPointColor[%d]", i);
+        uniform3(p, name, f.color);
+    }
+}
+
+void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count) {
+    if (count == 0) return;
+    glBindVertexArray(mesh.vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.id());
+    const size_t base = first * sizeof(Instance);
+    for (unsigned k = 0; k < 4; ++k)
+        glVertexAttribPointer(shaders::kInstanceModel + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              offset(base + offsetof(Instance, model) + k * sizeof(Vec4)));
+    glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(base + offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+}
+
+void Renderer::shadowPass() {
+    if (!scene_.shadows || !shadowFbo_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
+    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(programs_.depth.id());
+    uniformMat(programs_.depth, "uViewProj", scene_.shadowViewProjection);
+    for (size_t i = 0; i < shapes_.size(); ++i)
+        drawInstances(shapes_[i], shadowOffset_[i], scene_.shapes[i].shadow.size());
+    glUseProgram(programs_.depthTerrain.id());
+    uniformMat(programs_.depthTerrain, "uViewProj", scene_.shadowViewProjection);
+    for (Terrain* t : scene_.terrains) {
+        auto it = terrains_.find(t);
+        if (it == terrains_.end()) continue;
+        it->second->draw();
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::skyPass() {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(programs_.sky.id());
+    const Program& p = programs_.sky;
+    uniformMat(p, "uInvViewProj", glm::inverse(scene_.view.viewProjection));
+    uniform3(p, "uZenith", scene_.zenith);
+    uniform3(p, "uHorizon", scene_.horizon);
+    uniform3(p, "uSunDir", glm::normalize(scene_.toSun));
+    uniform3(p, "uSunColor", scene_.sunOn ? scene_.sunColor : Vec3(0.0f));
+    glBindVertexArray(emptyVao_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::opaquePass(World&) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(programs_.lit.id());
+    setLighting(programs_.lit);
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        // Planes are seen from both sides; closed shapes hide their back faces.
+        if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        drawInstances(shapes_[i], 0, scene_.shapes[i].opaque.size());
+        stats_.instances += static_cast<int>(scene_.shapes[i].opaque.size());
+    }
+    glDisable(GL_CULL_FACE);
+    glUseProgram(programs_.terrain.id());
+    setLighting(programs_.terrain);
+    uniformInt(programs_.terrain, "uLayers", 1);
+    for (Terrain* t : scene_.terrains) {
+        auto it = terrains_.find(t);
+        if (it == terrains_.end()) continue;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, it->second->colorTexture());
+        it->second->draw();
+        ++stats_.drawCalls;
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::transparentPass() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(programs_.lit.id());
+    setLighting(programs_.lit);
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        drawInstances(shapes_[i], transparentOffset_[i], scene_.shapes[i].transparent.size());
+        stats_.instances += static_cast<int>(scene_.shapes[i].transparent.size());
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::particlePass() {
+    const size_t soft = scene_.softParticles.size(), glow = scene_.glowParticles.size();
+    stats_.particles = static_cast<int>(soft + glow);
+    if (soft + glow == 0) return;
+    std::vector<Billboard> all;
+    all.reserve(soft + glow);
+    all.insert(all.end(), scene_.softParticles.begin(), scene_.softParticles.end());
+    all.insert(all.end(), scene_.glowParticles.begin(), scene_.glowParticles.end());
+    glBindVertexArray(billboardVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, billboardInstances_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Billboard)), all.data(), GL_STREAM_DRAW);
+    const Program& p = programs_.billboard;
+    glUseProgram(p.id());
+    uniformMat(p, "uViewProj", scene_.view.viewProjection);
+    uniform3(p, "uRight", scene_.view.right);
+    uniform3(p, "uUp", scene_.view.up);
+    uniform3(p, "uCameraPos", scene_.view.position);
+    uniform3(p, "uFogColor", scene_.horizon);
+    glUniform2f(uniform(p, "uFogRange"), scene_.fogStart, scene_.fogEnd);
+    uniformInt(p, "uFogOn", scene_.fog ? 1 : 0);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    auto draw = [&](size_t first, size_t count, bool additive) {
+        if (count == 0) return;
+        glBlendFunc(additive ? GL_ONE : GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        uniformInt(p, "uAdditive", additive ? 1 : 0);
+        const size_t base = first * sizeof(Billboard);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), offset(base + offsetof(Billboard, position)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), offset(base + offsetof(Billboard, color)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
+        ++stats_.drawCalls;
+    };
+    draw(0, soft, false);
+    draw(soft, glow, true);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::linePass(const std::vector<LineVertex>& v, GLenum mode) {
+    if (v.empty()) return;
+    glBindVertexArray(lineVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, lineVertices_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LineVertex)), v.data(), GL_STREAM_DRAW);
+    glUseProgram(programs_.line.id());
+    uniformMat(programs_.line, "uViewProj", scene_.view.viewProjection);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(v.size()));
+    ++stats_.drawCalls;
+}
+
+void Renderer::vignettePass(int width, int height) {
+    if (scene_.vignette <= 0.0f) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Program& p = programs_.vignette;
+    glUseProgram(p.id());
+    const Color& c = scene_.vignetteColor;
+    glUniform4f(uniform(p, "uColor"), c.r, c.g, c.b, c.a);
+    uniform1(p, "uIntensity", scene_.vignette);
+    uniform1(p, "uAspect", static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    glBindVertexArray(emptyVao_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+GLuint Renderer::atlasTexture(const FontAtlas* atlas) {
+    if (!atlas) return 0;
+    auto it = atlasTextures_.find(atlas);
+    if (it != atlasTextures_.end()) return it->second.id();
+    Texture t = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, t.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas->pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLuint id = t.id();
+    atlasTextures_.emplace(atlas, std::move(t));
+    return id;
+}
+
+void Renderer::uiPass(int width, int height) {
+    stats_.uiQuads = ui_.quads();
+    if (ui_.vertices().empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(uiVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.vertices().size() * sizeof(UiVertex)), ui_.vertices().data(),
+                 GL_STREAM_DRAW);
+    const Program& p = programs_.ui;
+    glUseProgram(p.id());
+    glUniform2f(uniform(p, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    uniformInt(p, "uAtlas", 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiRun& run : ui_.runs()) {
+        glBindTexture(GL_TEXTURE_2D, atlasTexture(run.atlas));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++stats_.drawCalls;
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::render(World& world, int width, int height) {
+    stats_ = RenderStats{};
+    if (!ok() || width <= 0 || height <= 0) return;
+    CollectOptions co;
+    co.aspect = static_cast<float>(width) / static_cast<float>(height);
+    co.shadowMapSize = options_.shadowMapSize;
+    co.shadows = options_.shadows && static_cast<bool>(shadowMap_);
+    collectScene(world, co, scene_);
+    stats_.objects = scene_.objects;
+    stats_.characters = scene_.characters;
+    stats_.culled = scene_.culled;
+
+    // Terrains: bring the GPU copies up to date (only edited blocks travel) and drop the gone.
+    std::unordered_set<const Terrain*> seen;
+    for (Terrain* t : scene_.terrains) {
+        seen.insert(t);
+        auto& mesh = terrains_[t];
+        if (!mesh) mesh = std::make_unique<TerrainMesh>();
+        stats_.terrainBytes += mesh->update(t->terrainData());
+    }
+    for (auto it = terrains_.begin(); it != terrains_.end();)
+        it = seen.count(it->first) ? std::next(it) : terrains_.erase(it);
+
+    // One instance buffer per shape: what the camera sees (opaque, then transparent), then the
+    // shadow casters.
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        const ShapeBatch& b = scene_.shapes[i];
+        upload_.clear();
+        upload_.insert(upload_.end(), b.opaque.begin(), b.opaque.end());
+        transparentOffset_[i] = upload_.size();
+        upload_.insert(upload_.end(), b.transparent.begin(), b.transparent.end());
+        shadowOffset_[i] = upload_.size();
+        upload_.insert(upload_.end(), b.shadow.begin(), b.shadow.end());
+        glBindBuffer(GL_ARRAY_BUFFER, shapes_[i].instances.id());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+    }
+
+    glFrontFace(GL_CW);  // the world's axes are left-handed on screen
+    glCullFace(GL_BACK);
+    shadowPass();
+    glViewport(0, 0, width, height);
+    glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (scene_.view.hasCamera) {
+        skyPass();
+        opaquePass(world);
+        linePass(scene_.lineTriangles, GL_TRIANGLES);
+        transparentPass();
+        particlePass();
+        if (debugOverlay) {
+            debugLines_.clear();
+            collectDebugLines(world, debugLines_);
+            glDisable(GL_DEPTH_TEST);
+            linePass(debugLines_, GL_LINES);
+            glEnable(GL_DEPTH_TEST);
+        }
+        vignettePass(width, height);
+    }
+
+    ui_.clear();
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    drawInterface(world, w, h, font_, ui_);
+    drawMinimap(world, w, h, ui_);
+    if (const AdPlatform* ads = world.system<AdPlatform>()) drawAds(*ads, w, h, font_, ui_);
+    if (debugOverlay) {
+        char caption[160];
+        std::snprintf(caption, sizeof caption, "%.1f ms  |  %d draws  %d shapes  %d characters  %d culled",
+                      static_cast<double>(graph_.average()), stats_.drawCalls, stats_.instances, stats_.characters,
+                      stats_.culled);
+        graph_.draw(w, h, caption, font_, ui_);
+    }
+    uiPass(width, height);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+std::vector<uint8_t> Renderer::readPixels(int width, int height) const {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // OpenGL reads bottom row first.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> flipped(rgba.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row), row,
+                    flipped.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * row));
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return flipped;
+}
+
+}  // namespace st::gl

@@ -1,0 +1,116 @@
+// Draws a world into the current OpenGL 3.3 context: the sky, the sun's shadow map, instanced
+// shapes and characters (one draw call per primitive shape, whatever the number of objects or
+// colours), terrains, lines, particles, the vignette, then the interface, the minimap, the
+// advertising overlay and, when asked, the debug overlay.
+#pragma once
+
+#include "engine/render/gl/DebugOverlay.h"
+#include "engine/render/gl/Font.h"
+#include "engine/render/gl/FrameScene.h"
+#include "engine/render/gl/GlObjects.h"
+#include "engine/render/gl/TerrainMesh.h"
+#include "engine/render/gl/UiBatch.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace st {
+class Terrain;
+class World;
+}  // namespace st
+
+namespace st::gl {
+
+struct RendererOptions {
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    int shadowMapSize = 2048;
+    bool shadows = true;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;       // shape instances drawn in the main pass
+    int objects = 0;         // renderers and characters in view or casting shadows
+    int characters = 0;
+    int culled = 0;
+    int particles = 0;
+    int uiQuads = 0;
+    size_t terrainBytes = 0;  // terrain data sent to the GPU this frame
+};
+
+class Renderer {
+public:
+    explicit Renderer(RendererOptions options = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // False when a shader did not build (error() says why); nothing is drawn then.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    // False when the font could not be read: text is left out.
+    bool hasFont() const { return font_.loaded(); }
+
+    // Draws one frame of `width` × `height` pixels into the bound framebuffer.
+    void render(World& world, int width, int height);
+
+    bool debugOverlay = false;
+    FrameGraph& frameGraph() { return graph_; }
+    const RenderStats& stats() const { return stats_; }
+    const FrameScene& lastScene() const { return scene_; }
+    Font& font() { return font_; }
+
+    // The frame just drawn, RGBA, top row first.
+    std::vector<uint8_t> readPixels(int width, int height) const;
+
+private:
+    struct ShapeMesh {
+        VertexArray vao;
+        Buffer vertices, indices, instances;
+        GLsizei indexCount = 0;
+    };
+    struct Programs {
+        Program lit, terrain, depth, depthTerrain, sky, billboard, line, vignette, ui;
+    };
+
+    void buildPrograms();
+    void buildMeshes();
+    void buildShadowMap();
+    void setLighting(const Program& p) const;
+    void drawInstances(ShapeMesh& mesh, size_t first, size_t count);
+    void shadowPass();
+    void skyPass();
+    void opaquePass(World& world);
+    void transparentPass();
+    void particlePass();
+    void linePass(const std::vector<LineVertex>& vertices, GLenum mode);
+    void vignettePass(int width, int height);
+    void uiPass(int width, int height);
+    GLuint atlasTexture(const FontAtlas* atlas);
+
+    RendererOptions options_;
+    std::string error_;
+    Programs programs_;
+    std::array<ShapeMesh, kShapeCount> shapes_;
+    std::array<size_t, kShapeCount> transparentOffset_{}, shadowOffset_{};
+    Framebuffer shadowFbo_;
+    Texture shadowMap_;
+    VertexArray emptyVao_;
+    VertexArray billboardVao_, lineVao_, uiVao_;
+    Buffer billboardCorners_, billboardInstances_, lineVertices_, uiVertices_;
+    std::unordered_map<const Terrain*, std::unique_ptr<TerrainMesh>> terrains_;
+    std::unordered_map<const FontAtlas*, Texture> atlasTextures_;
+    Font font_;
+    FrameScene scene_;
+    UiBatch ui_;
+    FrameGraph graph_;
+    RenderStats stats_;
+    std::vector<Instance> upload_;
+    std::vector<LineVertex> debugLines_;
+};
+
+}  // namespace st::gl

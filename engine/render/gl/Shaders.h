@@ -1,0 +1,36 @@
+// The renderer's GLSL 3.30 programs, as source text: lit instanced shapes, terrain, shadow
+// depth, sky, particle billboards, unlit lines, screen effects and the 2D interface.
+#pragma once
+
+#include <string>
+
+namespace st::gl::shaders {
+
+// Vertex attribute slots shared by the mesh programs.
+enum Attribute : unsigned {
+    kPosition = 0,
+    kNormal = 1,
+    kInstanceModel = 2,  // four columns: 2..5
+    kInstanceColor = 6,
+    kUv = 7,
+};
+
+std::string litVertex();
+std::string litFragment();
+std::string terrainVertex();
+std::string terrainFragment();
+std::string depthVertex();
+std::string depthTerrainVertex();
+std::string depthFragment();
+std::string skyVertex();
+std::string skyFragment();
+std::string billboardVertex();
+std::string billboardFragment();
+std::string lineVertex();
+std::string lineFragment();
+std::string screenVertex();
+std::string vignetteFragment();
+std::string uiVertex();
+std::string uiFragment();
+
+}  // namespace st::gl::shaders

@@ -1,0 +1,168 @@
+#include "engine/render/gl/TerrainMesh.h"
+
+#include "engine/render/gl/Shaders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace st::gl {
+
+Color terrainLayerColor(int layer) {
+    static const Color palette[] = {
+        {0.36f, 0.55f, 0.27f, 1},  // grass
+        {0.50f, 0.40f, 0.28f, 1},  // earth
+        {0.52f, 0.52f, 0.50f, 1},  // rock
+        {0.76f, 0.70f, 0.50f, 1},  // sand
+        {0.24f, 0.38f, 0.20f, 1},  // dark grass
+        {0.30f, 0.26f, 0.22f, 1},  // scorched ground
+    };
+    return palette[static_cast<size_t>(std::max(layer, 0)) % std::size(palette)];
+}
+
+void terrainVertices(const TerrainData& d, int x0, int y0, int x1, int y1, std::vector<TerrainVertex>& out) {
+    const int W = d.heightmapWidth(), H = d.heightmapHeight();
+    const Vec3 size = d.size(), pos = d.position();
+    const float dx = size.x / static_cast<float>(W - 1), dz = size.z / static_cast<float>(H - 1);
+    out.clear();
+    for (int row = y0; row < y1; ++row)
+        for (int col = x0; col < x1; ++col) {
+            const float h = d.heightSample(col, row) * size.y;
+            const float hl = d.heightSample(std::max(col - 1, 0), row), hr = d.heightSample(std::min(col + 1, W - 1), row);
+            const float hd = d.heightSample(col, std::max(row - 1, 0)), hu = d.heightSample(col, std::min(row + 1, H - 1));
+            const float sx = static_cast<float>(std::min(col + 1, W - 1) - std::max(col - 1, 0)) * dx;
+            const float sz = static_cast<float>(std::min(row + 1, H - 1) - std::max(row - 1, 0)) * dz;
+            const Vec3 n = glm::normalize(Vec3(-(hr - hl) * size.y / sx, 1.0f, -(hu - hd) * size.y / sz));
+            TerrainVertex v{};
+            v.position[0] = pos.x + static_cast<float>(col) * dx;
+            v.position[1] = pos.y + h;
+            v.position[2] = pos.z + static_cast<float>(row) * dz;
+            v.normal[0] = n.x;
+            v.normal[1] = n.y;
+            v.normal[2] = n.z;
+            v.uv[0] = static_cast<float>(col) / static_cast<float>(W - 1);
+            v.uv[1] = static_cast<float>(row) / static_cast<float>(H - 1);
+            out.push_back(v);
+        }
+}
+
+void terrainTexels(const TerrainData& d, int x0, int y0, int x1, int y1, std::vector<uint8_t>& out) {
+    const int AW = d.alphamapWidth(), L = d.alphamapLayers();
+    const std::vector<float>& a = d.alphaArray();
+    out.clear();
+    for (int row = y0; row < y1; ++row)
+        for (int col = x0; col < x1; ++col) {
+            Vec3 c(0.0f);
+            float total = 0.0f;
+            for (int l = 0; l < L; ++l) {
+                const float wgt = std::max(a[(static_cast<size_t>(row) * AW + col) * L + l], 0.0f);
+                const Color lc = terrainLayerColor(l);
+                c += Vec3(lc.r, lc.g, lc.b) * wgt;
+                total += wgt;
+            }
+            if (total > 0.0f) c /= total;
+            else c = Vec3(terrainLayerColor(0).r, terrainLayerColor(0).g, terrainLayerColor(0).b);
+            for (float v : {c.x, c.y, c.z}) out.push_back(static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
+            out.push_back(255);
+        }
+}
+
+size_t TerrainMesh::uploadAll(const TerrainData& d) {
+    width_ = d.heightmapWidth();
+    height_ = d.heightmapHeight();
+    alphaWidth_ = d.alphamapWidth();
+    alphaHeight_ = d.alphamapHeight();
+    layers_ = d.alphamapLayers();
+    size_ = d.size();
+    position_ = d.position();
+    if (!vao_) {
+        vao_ = makeVertexArray();
+        vertices_ = makeBuffer();
+        indices_ = makeBuffer();
+        texture_ = makeTexture();
+    }
+    glBindVertexArray(vao_.id());
+    terrainVertices(d, 0, 0, width_, height_, scratch_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(TerrainVertex)), scratch_.data(),
+                 GL_DYNAMIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(TerrainVertex));
+    glEnableVertexAttribArray(shaders::kPosition);
+    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TerrainVertex, position)));
+    glEnableVertexAttribArray(shaders::kNormal);
+    glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TerrainVertex, normal)));
+    glEnableVertexAttribArray(shaders::kUv);
+    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TerrainVertex, uv)));
+    std::vector<uint32_t> idx;
+    idx.reserve(static_cast<size_t>(width_ - 1) * static_cast<size_t>(height_ - 1) * 6);
+    for (int row = 0; row + 1 < height_; ++row)
+        for (int col = 0; col + 1 < width_; ++col) {
+            const auto a = static_cast<uint32_t>(row * width_ + col), d0 = a + 1;
+            const auto b = static_cast<uint32_t>((row + 1) * width_ + col), c = b + 1;
+            idx.insert(idx.end(), {a, b, c, a, c, d0});
+        }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    indexCount_ = static_cast<GLsizei>(idx.size());
+    glBindVertexArray(0);
+
+    terrainTexels(d, 0, 0, alphaWidth_, alphaHeight_, texels_);
+    glBindTexture(GL_TEXTURE_2D, texture_.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, alphaWidth_, alphaHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels_.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    version_ = d.version();
+    return scratch_.size() * sizeof(TerrainVertex) + texels_.size();
+}
+
+size_t TerrainMesh::uploadHeights(const TerrainData& d, int x, int y, int w, int h) {
+    // Normals of the neighbours around the block change too.
+    const int x0 = std::max(x - 1, 0), y0 = std::max(y - 1, 0);
+    const int x1 = std::min(x + w + 1, width_), y1 = std::min(y + h + 1, height_);
+    if (x0 >= x1 || y0 >= y1) return 0;
+    terrainVertices(d, x0, y0, x1, y1, scratch_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * sizeof(TerrainVertex);
+    for (int row = y0; row < y1; ++row) {
+        const size_t offset = (static_cast<size_t>(row) * width_ + x0) * sizeof(TerrainVertex);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(rowBytes),
+                        scratch_.data() + static_cast<size_t>(row - y0) * (x1 - x0));
+    }
+    return rowBytes * static_cast<size_t>(y1 - y0);
+}
+
+size_t TerrainMesh::uploadLayers(const TerrainData& d, int x, int y, int w, int h) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, alphaWidth_), y1 = std::min(y + h, alphaHeight_);
+    if (x0 >= x1 || y0 >= y1) return 0;
+    terrainTexels(d, x0, y0, x1, y1, texels_);
+    glBindTexture(GL_TEXTURE_2D, texture_.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, texels_.data());
+    return texels_.size();
+}
+
+size_t TerrainMesh::update(const TerrainData& d) {
+    const bool reshaped = !vao_ || d.heightmapWidth() != width_ || d.heightmapHeight() != height_ ||
+                          d.alphamapWidth() != alphaWidth_ || d.alphamapHeight() != alphaHeight_ ||
+                          d.alphamapLayers() != layers_ || d.size() != size_ || d.position() != position_;
+    if (reshaped) return uploadAll(d);
+    if (d.version() == version_) return 0;
+    size_t bytes = 0;
+    for (const TerrainEdit& e : d.editsSince(version_))
+        bytes += e.map == TerrainMap::Heights ? uploadHeights(d, e.x, e.y, e.width, e.height)
+                                              : uploadLayers(d, e.x, e.y, e.width, e.height);
+    version_ = d.version();
+    return bytes;
+}
+
+void TerrainMesh::draw() const {
+    if (!vao_) return;
+    glBindVertexArray(vao_.id());
+    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace st::gl

@@ -1,0 +1,53 @@
+// A terrain on the GPU: a grid mesh over its height map (positions, normals, map coordinates) and
+// a colour texture blended from its texture-layer map (each layer a colour). After an edit only
+// the edited block is sent again: the rows of vertices it touches (with the neighbours whose
+// normals change) or the texels of the layer map it covers.
+#pragma once
+
+#include "engine/render/gl/GlObjects.h"
+#include "engine/terrain/TerrainData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace st::gl {
+
+struct TerrainVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+
+// The vertices of columns [x0, x1) × rows [y0, y1) of the height map, row by row.
+void terrainVertices(const TerrainData& data, int x0, int y0, int x1, int y1, std::vector<TerrainVertex>& out);
+// The colour texels (RGBA8) of columns [x0, x1) × rows [y0, y1) of the layer map.
+void terrainTexels(const TerrainData& data, int x0, int y0, int x1, int y1, std::vector<uint8_t>& out);
+// The colour that stands for texture layer i.
+Color terrainLayerColor(int layer);
+
+class TerrainMesh {
+public:
+    // Brings the GPU copy up to date with the data; returns the bytes sent.
+    size_t update(const TerrainData& data);
+    void draw() const;
+    GLuint colorTexture() const { return texture_.id(); }
+    bool ready() const { return static_cast<bool>(vao_); }
+
+private:
+    size_t uploadAll(const TerrainData& data);
+    size_t uploadHeights(const TerrainData& data, int x, int y, int w, int h);
+    size_t uploadLayers(const TerrainData& data, int x, int y, int w, int h);
+
+    VertexArray vao_;
+    Buffer vertices_, indices_;
+    Texture texture_;
+    GLsizei indexCount_ = 0;
+    int width_ = 0, height_ = 0, alphaWidth_ = 0, alphaHeight_ = 0, layers_ = 0;
+    Vec3 size_{0.0f}, position_{0.0f};
+    uint64_t version_ = 0;
+    std::vector<TerrainVertex> scratch_;
+    std::vector<uint8_t> texels_;
+};
+
+}  // namespace st::gl

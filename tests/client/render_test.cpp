@@ -1,0 +1,185 @@
+// The renderer on the client test scene: what the player sees where it should be, draw calls
+// that follow shapes rather than objects, material colours, camera switches, screen effects,
+// the minimap, and terrain edits sent block by block.
+#include "ClientFixture.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MinimapDisplay.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/PostProcessProfile.h"
+#include "engine/render/gl/FrameScene.h"
+#include "engine/render/gl/InterfaceDrawing.h"
+#include "engine/render/gl/Screenshot.h"
+#include "engine/terrain/Terrain.h"
+
+#include <gtest/gtest.h>
+
+namespace st::test {
+namespace {
+
+// Where a world point lands on the screen of the scene's camera.
+Vec2 project(World& world, const Vec3& p, int w, int h) {
+    Camera* cam = activeCamera(world);
+    const gl::ViewInfo v = gl::makeView(cam->transform().position(), cam->transform().rotation(), cam->fieldOfView,
+                                        cam->nearClip, cam->farClip, static_cast<float>(w) / static_cast<float>(h));
+    const Vec4 c = v.viewProjection * Vec4(p, 1.0f);
+    return Vec2((c.x / c.w * 0.5f + 0.5f) * static_cast<float>(w), (0.5f - c.y / c.w * 0.5f) * static_cast<float>(h));
+}
+
+bool reddish(const Rgb& c) { return c.r > 120 && c.r > 2 * c.g && c.r > 2 * c.b; }
+bool yellowish(const Rgb& c) { return c.r > 200 && c.g > 160 && c.b < 80; }
+
+TEST(Renderer, TheTestSceneShowsSkyGroundTheBoxAndTheButtonWhereTheyBelong) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    f.frames(3);
+    f.grab();
+    ASSERT_EQ(f.width, 1280);
+    ASSERT_EQ(f.height, 720);
+    gl::writePng(STOMPTOWN_BINARY_DIR "/client-test-scene.png", f.width, f.height, f.pixels);
+
+    // Sky: the top of the screen, between the widgets, is the camera's blue or lighter.
+    const Rgb sky = f.at(640, 130);
+    EXPECT_GT(sky.b, 170);
+    EXPECT_GT(sky.b, sky.r + 20);
+    // Ground: greenish below the box.
+    const Rgb ground = f.at(420, 560);
+    EXPECT_GT(ground.g, ground.r);
+    EXPECT_GT(ground.g, ground.b);
+    // The red box, at the projection of its centre.
+    const Vec2 box = project(f.world(), Vec3(0, 1, 0), f.width, f.height);
+    EXPECT_TRUE(reddish(f.at(static_cast<int>(box.x), static_cast<int>(box.y))));
+    // The button's anchors pin it 20 px from the top left corner, 200 × 80 (scale 1 at 1280 × 720).
+    EXPECT_TRUE(yellowish(f.at(40, 60)));
+    EXPECT_TRUE(yellowish(f.at(210, 90)));
+    EXPECT_FALSE(yellowish(f.at(40, 110)));  // below it
+    EXPECT_FALSE(yellowish(f.at(10, 60)));   // left of it
+    // Its label is drawn over it in dark text: some pixels in the middle are dark.
+    int dark = 0;
+    for (int x = 80; x < 160; ++x)
+        if (f.at(x, 60).r < 100) ++dark;
+    EXPECT_GT(dark, 5);
+    EXPECT_EQ(f.client->stats().last.characters, 2);
+}
+
+TEST(Renderer, DrawCallsFollowShapesNotObjectsOrColours) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    f.frames(2);
+    const gl::RenderStats before = f.client->renderer().stats();
+    // Three hundred more boxes in view, in three colours.
+    for (int i = 0; i < 300; ++i) {
+        GameObject& o = f.world().createObject("Extra" + std::to_string(i));
+        o.transform().setPosition(Vec3(-12.0f + static_cast<float>(i % 30) * 0.8f, 0.3f, -8.0f + static_cast<float>(i / 30) * 0.8f));
+        o.transform().setLocalScale(Vec3(0.4f));
+        auto& r = o.addComponent<MeshRenderer>();
+        const float k = static_cast<float>(i % 3) / 2.0f;
+        r.setColor(Color{k, 1 - k, 0.5f, 1});
+    }
+    f.frames(1);
+    const gl::RenderStats after = f.client->renderer().stats();
+    EXPECT_EQ(after.drawCalls, before.drawCalls);
+    EXPECT_GE(after.instances, before.instances + 290);  // a few may fall outside the view
+}
+
+TEST(Renderer, MaterialColourCameraAndVignetteShowOnScreen) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    f.frames(2);
+    f.grab();
+    const Vec2 box = project(f.world(), Vec3(0, 1, 0), f.width, f.height);
+    const int bx = static_cast<int>(box.x), by = static_cast<int>(box.y);
+    ASSERT_TRUE(reddish(f.at(bx, by)));
+    const Rgb corner = f.at(300, 700);
+
+    // Blackened and restored, as burnt props are.
+    auto* red = f.world().find("RedBox")->getComponent<MeshRenderer>();
+    red->setColor(Color{0, 0, 0, 1});
+    f.frames(1);
+    f.grab();
+    EXPECT_LT(f.at(bx, by).r, 40);
+    red->setColor(Color{0.85f, 0.12f, 0.1f, 1});
+    f.frames(1);
+    f.grab();
+    EXPECT_TRUE(reddish(f.at(bx, by)));
+
+    // The vignette darkens the corners, not the middle.
+    GameObject& post = f.world().createObject("Post");
+    post.addComponent<PostProcessProfile>().setVignette(true);
+    f.frames(1);
+    f.grab();
+    const Rgb dim = f.at(300, 700);
+    EXPECT_LT(dim.r + dim.g + dim.b, corner.r + corner.g + corner.b - 30);
+    EXPECT_TRUE(reddish(f.at(bx, by)));
+
+    // A second camera looking away takes the view; switching it off gives the first one back.
+    GameObject& other = f.world().createObject("SkyCamera");
+    other.transform().setPosition(Vec3(0, 5, 0));
+    other.transform().setEulerAngles(Vec3(-60, 0, 0));
+    other.addComponent<Camera>();
+    f.frames(1);
+    f.grab();
+    EXPECT_FALSE(reddish(f.at(bx, by)));
+    EXPECT_GT(f.at(bx, by).b, 150);  // sky
+    other.setActive(false);
+    f.frames(1);
+    f.grab();
+    EXPECT_TRUE(reddish(f.at(bx, by)));
+}
+
+TEST(Renderer, MinimapMarkersGoWhenRemoved) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    f.frames(2);
+    f.grab();
+    // The sphere sits 5 m left of and 2 m beyond the followed box, on a map 20 m in radius.
+    const gl::MinimapPlacement m = gl::minimapPlacement(static_cast<float>(f.width), static_cast<float>(f.height));
+    const int mx = static_cast<int>(m.centreX - 5.0f / 20.0f * m.radius);
+    const int my = static_cast<int>(m.centreY - 2.0f / 20.0f * m.radius);
+    const Rgb marker = f.at(mx, my);
+    EXPECT_GT(marker.b, 200);
+    EXPECT_GT(marker.b, marker.r + 80);
+    removeMinimapMarker(*f.world().find("BlueSphere"), true);
+    f.frames(1);
+    f.grab();
+    const Rgb gone = f.at(mx, my);
+    EXPECT_LT(gone.b, marker.b - 80);
+}
+
+TEST(Renderer, EffectsPlayAndStop) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    f.frames(30);
+    EXPECT_GT(f.client->renderer().stats().particles, 20);
+    for (const char* name : {"Fire", "Smoke"}) f.world().find(name)->getComponent<ParticleEffect>()->stop();
+    f.world().find("Flash")->setActive(false);
+    f.frames(1);
+    EXPECT_EQ(f.client->renderer().stats().particles, 0);
+}
+
+TEST(Renderer, TerrainEditsTravelAsTheEditedBlockOnly) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    f.frames(1);
+    const size_t whole = f.client->renderer().stats().terrainBytes;
+    EXPECT_GT(whole, 65u * 33u * 32u);  // the first frame sends everything
+    f.frames(1);
+    EXPECT_EQ(f.client->renderer().stats().terrainBytes, 0u);
+
+    TerrainData& data = f.world().find("Hills")->getComponent<Terrain>()->terrainData();
+    ASSERT_TRUE(data.setHeights(20, 10, HeightBlock(4, std::vector<float>(4, 0.0f))));
+    f.frames(1);
+    // The 4 × 4 block and the ring of neighbours whose normals change, 32 bytes a vertex.
+    EXPECT_EQ(f.client->renderer().stats().terrainBytes, 6u * 6u * 32u);
+
+    AlphaBlock layers(3, std::vector<std::vector<float>>(3, std::vector<float>{0.0f, 1.0f}));
+    ASSERT_TRUE(data.setAlphamaps(5, 5, layers));
+    f.frames(1);
+    EXPECT_EQ(f.client->renderer().stats().terrainBytes, 3u * 3u * 4u);
+}
+
+}  // namespace
+}  // namespace st::test
