@@ -99,3 +99,12 @@ bool Window::handle(const SDL_Event& e) {
 }
 
 }  // namespace st
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leak checks of sanitizer builds look at our code, not at what the system's OpenGL, X and SDL
+// libraries keep until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libX11\nleak:libxcb\n"
+           "leak:libSDL2\nleak:libdbus\nleak:libEGL_mesa\nleak:libglapi\nleak:libGLdispatch\n";
+}
+#endif

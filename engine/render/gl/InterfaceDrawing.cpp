@@ -83,7 +83,9 @@ void drawSlider(const Slider& slider, const Image* image, const ScreenRect& r, U
     batch.rect(r, track, radius);
     const float t = slider.normalizedValue();
     const ScreenRect fill{r.x, r.y, r.width * t, r.height};
-    const Color fillColor = slider.accepts() ? Color{0.36f, 0.8f, 0.42f, 1} : Color{0.82f, 0.28f, 0.24f, 1};
+    // A bar that runs low turns from green through amber to red.
+    const Color fillColor = t > 0.5f ? Color{0.36f, 0.8f, 0.42f, 1} : t > 0.25f ? Color{0.95f, 0.72f, 0.2f, 1}
+                                                                         : Color{0.86f, 0.26f, 0.22f, 1};
     if (t > 0.0f) batch.rect(fill, fillColor, std::min(radius, fill.width * 0.5f));
     if (slider.accepts()) {
         const float s = r.height * 1.4f;

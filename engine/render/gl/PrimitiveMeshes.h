@@ -22,9 +22,9 @@ struct MeshData {
 };
 
 MeshData makeBox();
-MeshData makeSphere(int slices = 24, int stacks = 16);
-MeshData makeCapsule(int slices = 20, int capStacks = 8);
-MeshData makeCylinder(int slices = 24);
+MeshData makeSphere(int slices = 14, int stacks = 9);
+MeshData makeCapsule(int slices = 10, int capStacks = 3);
+MeshData makeCylinder(int slices = 20);
 MeshData makePlane();
 MeshData makeShape(MeshShape shape);
 

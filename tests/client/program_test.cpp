@@ -1,0 +1,114 @@
+// The stomptown program in a window: --screenshot renders the demo scene and writes a PNG that
+// shows the sky, the ground and the on-screen button where its anchors put it, at any window
+// size; window-only options are refused in headless runs.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string err;
+};
+
+ProgramRun stomptown(std::vector<std::string> args, const std::filesystem::path& dir) {
+    args.insert(args.begin(), STOMPTOWN_BINARY_DIR "/apps/stomptown/stomptown");
+    args.insert(args.end(), {"--data-dir", dir.string(), "--no-audio"});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string errPath = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ProgramRun r;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream f(errPath);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    explicit Png(const std::filesystem::path& p) {
+        int n = 0;
+        if (unsigned char* d = stbi_load(p.c_str(), &w, &h, &n, 3)) {
+            px.assign(d, d + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+            stbi_image_free(d);
+        }
+    }
+    const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3]; }
+};
+
+class Program : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("stomptown-program-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(Program, AScreenshotOfTheDemoShowsSkyGroundAndTheButtonAtItsAnchor) {
+    struct Case {
+        const char* size;
+        int w, h;
+    };
+    for (const Case& c : {Case{"1280x720", 1280, 720}, Case{"640x360", 640, 360}}) {
+        const auto shot = dir / (std::string("demo-") + c.size + ".png");
+        const ProgramRun r = stomptown({"--scene", "Demo", "--screenshot", shot.string(), "--frames", "5", "--size", c.size}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Png png(shot);
+        ASSERT_EQ(png.w, c.w);
+        ASSERT_EQ(png.h, c.h);
+        const float k = static_cast<float>(c.w) / 1280.0f;
+        auto px = [&](float x, float y) { return png.at(static_cast<int>(x * k), static_cast<int>(y * k)); };
+        const unsigned char* sky = px(640, 40);
+        EXPECT_GT(sky[2], 170) << c.size;
+        EXPECT_GT(sky[2], sky[0] + 20) << c.size;
+        const unsigned char* ground = px(300, 600);
+        EXPECT_GT(ground[1], ground[0] + 20) << c.size;
+        EXPECT_GT(ground[1], ground[2] + 20) << c.size;
+        // The drop button: 200 × 80 reference units, 40 from the bottom right corner, scaled with the window.
+        const unsigned char* button = px(1120, 610);  // above its label
+        EXPECT_GT(button[2], 180) << c.size;
+        EXPECT_LT(button[0], 90) << c.size;
+        const unsigned char* beside = px(1140, 560);
+        EXPECT_LT(beside[2], 180) << c.size;
+    }
+}
+
+TEST_F(Program, WindowOptionsAreRefusedHeadless) {
+    const ProgramRun r = stomptown({"--headless", "--screenshot", (dir / "x.png").string()}, dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("need the window"), std::string::npos) << r.err;
+    const ProgramRun bad = stomptown({"--size", "big"}, dir);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--size needs"), std::string::npos) << bad.err;
+}
+
+}  // namespace

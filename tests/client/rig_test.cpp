@@ -1,0 +1,117 @@
+// Characters from primitives: each rig's size, and the poses their animator states give, judged
+// by where the posed body reaches (top, front) rather than by joint numbers.
+#include "engine/render/gl/CharacterRig.h"
+#include "engine/render/gl/ParticleLooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace st::gl {
+namespace {
+
+struct Reach {
+    float top = -1e9f, bottom = 1e9f, front = -1e9f;
+};
+
+Reach reach(const std::string& rig, const std::string& state, float t, Color body = Color{0.4f, 0.4f, 0.4f, 1}) {
+    std::vector<RigPart> parts;
+    buildRig(rigByName(rig), poseFor(state, t), body, parts);
+    Reach r;
+    for (const RigPart& p : parts) {
+        const float hy = p.shape == MeshShape::Capsule || p.shape == MeshShape::Cylinder ? 1.0f : 0.5f;
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 c(Vec3(p.model * Vec4((i & 1) ? 0.5f : -0.5f, (i & 2) ? hy : -hy, (i & 4) ? 0.5f : -0.5f, 1)));
+            r.top = std::max(r.top, c.y);
+            r.bottom = std::min(r.bottom, c.y);
+            r.front = std::max(r.front, c.z);
+        }
+    }
+    return r;
+}
+
+TEST(CharacterRig, RigsStandOnTheGroundAtTheirHeights) {
+    for (const char* name : {"soldier", "human", "civilian", "passenger", "giant", "brute"}) {
+        bool known = false;
+        const RigSpec& rig = rigByName(name, &known);
+        EXPECT_TRUE(known) << name;
+        const Reach r = reach(name, "Idle", 0.0f);
+        EXPECT_NEAR(r.top, rig.height, rig.height * 0.08f) << name;
+        EXPECT_NEAR(r.bottom, 0.0f, rig.height * 0.03f) << name;
+    }
+    EXPECT_GT(rigByName("giant").height, 3.5f * rigByName("soldier").height);
+    bool known = true;
+    EXPECT_EQ(rigByName("robot", &known).name, "human");
+    EXPECT_FALSE(known);
+}
+
+TEST(CharacterRig, StatesPoseTheBody) {
+    const float H = rigByName("soldier").height;
+    const Reach stand = reach("soldier", "Idle", 0.0f);
+    struct Case {
+        const char* state;
+        float time;
+        const char* what;
+        bool (*holds)(const Reach& posed, const Reach& stand, float H);
+    };
+    const Case cases[] = {
+        {"Punch", 0.5f, "the fist reaches out", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.2f * h; }},
+        {"Kick", 0.55f, "the foot reaches out", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.25f * h; }},
+        {"Run", 0.25f, "a long stride", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.12f * h; }},
+        {"walk", 0.25f, "a stride", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.05f * h; }},
+        {"Death", 1.0f, "lying down", [](const Reach& p, const Reach&, float h) { return p.top < 0.3f * h; }},
+        {"Death", 5.0f, "still lying", [](const Reach& p, const Reach&, float h) { return p.top < 0.3f * h; }},
+        {"Jump", 0.15f, "crouching", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.05f * h; }},
+        {"Jump", 0.3f, "reaching up", [](const Reach& p, const Reach& s, float h) { return p.top > s.top + 0.1f * h; }},
+        {"Fly", 0.3f, "stretched forwards", [](const Reach& p, const Reach&, float h) { return p.front > 0.6f * h; }},
+        {"FlyDown", 0.3f, "stretched forwards", [](const Reach& p, const Reach&, float h) { return p.front > 0.6f * h; }},
+        {"Dance", 0.1f, "arms above the head", [](const Reach& p, const Reach& s, float h) { return p.top > s.top + 0.05f * h; }},
+        {"GotHit", 0.15f, "knocked back and down", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.02f * h; }},
+        {"Throw", 0.5f, "the arm follows through", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.2f * h; }},
+        {"MajicEffect1", 0.6f, "both arms out", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.25f * h; }},
+        {"Strange", 0.5f, "an unknown state stands", [](const Reach& p, const Reach& s, float h) { return std::abs(p.front - s.front) < 0.05f * h; }},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.holds(reach("soldier", c.state, c.time), stand, H)) << c.state << " at " << c.time << ": " << c.what;
+}
+
+TEST(CharacterRig, ABlackenedBodyDarkensTheWholeFigure) {
+    std::vector<RigPart> parts;
+    buildRig(rigByName("soldier"), poseFor("Idle", 0), Color{0, 0, 0, 1}, parts);
+    for (const RigPart& p : parts) EXPECT_LT(std::max({p.color.r, p.color.g, p.color.b}), 0.01f);
+    parts.clear();
+    buildRig(rigByName("soldier"), poseFor("Idle", 0), Color{0.3f, 0.4f, 0.2f, 1}, parts);
+    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [](const RigPart& p) { return p.color.r > 0.7f; }));  // skin
+}
+
+TEST(Particles, BurstsEndAndLoopsKeepAFlowingCount) {
+    const ParticleLook& sparks = particleLook("HitSparks");
+    ASSERT_FALSE(sparks.loop);
+    std::vector<Billboard> out;
+    emitParticles(sparks, 0.1f, 7, Vec3(0.0f), Quat(1, 0, 0, 0), Color{}, 1.0f, out);
+    EXPECT_EQ(out.size(), static_cast<size_t>(sparks.count));
+    out.clear();
+    emitParticles(sparks, sparks.lifetime * 1.2f, 7, Vec3(0.0f), Quat(1, 0, 0, 0), Color{}, 1.0f, out);
+    EXPECT_TRUE(out.empty());
+
+    const ParticleLook& smoke = particleLook("smoke");
+    ASSERT_TRUE(smoke.loop);
+    std::vector<size_t> counts;
+    for (float age : {10.0f, 20.0f, 30.0f}) {
+        out.clear();
+        emitParticles(smoke, age, 7, Vec3(0.0f), Quat(1, 0, 0, 0), Color{}, 1.0f, out);
+        counts.push_back(out.size());
+    }
+    const auto expected = static_cast<size_t>(smoke.rate * smoke.lifetime);
+    for (size_t n : counts) EXPECT_NEAR(static_cast<double>(n), static_cast<double>(expected), 2.0);
+    // The same effect at the same age draws the same particles; another play differs.
+    std::vector<Billboard> a, b, c;
+    emitParticles(smoke, 3.0f, 7, Vec3(0.0f), Quat(1, 0, 0, 0), Color{}, 1.0f, a);
+    emitParticles(smoke, 3.0f, 7, Vec3(0.0f), Quat(1, 0, 0, 0), Color{}, 1.0f, b);
+    emitParticles(smoke, 3.0f, 8, Vec3(0.0f), Quat(1, 0, 0, 0), Color{}, 1.0f, c);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(a[0].position, b[0].position);
+    EXPECT_NE(a[0].position, c[0].position);
+}
+
+}  // namespace
+}  // namespace st::gl
