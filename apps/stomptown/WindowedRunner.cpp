@@ -54,8 +54,7 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         err << "stomptown: " << error << "\n";
         return 4;
     }
-    const bool ok = client.run();
-    world.quit();
+    const bool ok = client.run();  // ends with the application-quit call-backs
     session.flushTrace();
     if (!ok) {
         err << "stomptown: cannot write the screenshot to " << options.screenshotFile << "\n";

@@ -74,7 +74,7 @@ public:
         return n;
     }
 
-    // SDL input as the window would deliver it.
+    // SDL input, queued as the window system would queue it; the next frame reads it.
     void mouse(Uint32 type, int x, int y) {
         SDL_Event e{};
         e.type = type;
@@ -90,7 +90,7 @@ public:
             e.button.x = x;
             e.button.y = y;
         }
-        client->handle(e);
+        SDL_PushEvent(&e);
     }
     void finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
@@ -98,14 +98,15 @@ public:
         e.tfinger.fingerId = id;
         e.tfinger.x = x / static_cast<float>(client->window().pixelWidth());
         e.tfinger.y = y / static_cast<float>(client->window().pixelHeight());
-        client->handle(e);
+        SDL_PushEvent(&e);
     }
     void key(SDL_Keycode k, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.sym = k;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        client->handle(e);
+        e.key.windowID = SDL_GetWindowID(client->window().sdl());
+        SDL_PushEvent(&e);
     }
 
     std::unique_ptr<Host> host;

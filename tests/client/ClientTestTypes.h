@@ -1,5 +1,5 @@
-// Behaviours of the client test scene: a counter that buttons' bindings call, and an object
-// that counts taps on it.
+// Behaviours of the client test scene: a counter that buttons' bindings call (and that counts
+// the application quitting), and an object that counts taps on it.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -14,6 +14,7 @@ public:
     int clicks = 0;
     int holds = 0;
     int letGoes = 0;
+    int quits = 0;
     static void describe(Fields<ClickCounter>& f) {
         f.handler("count", &ClickCounter::count);
         f.handler("hold", &ClickCounter::hold);
@@ -22,6 +23,7 @@ public:
     void count() { ++clicks; }
     void hold() { ++holds; }
     void letGo() { ++letGoes; }
+    void onApplicationQuit() override { ++quits; }
 };
 
 class TapCounter : public Behaviour {

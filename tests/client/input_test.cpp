@@ -190,6 +190,28 @@ TEST(Ads, TheFullScreenPanelTakesThePointerUntilItsCloseButton) {
     EXPECT_EQ(f.world().input().getAxis("Horizontal"), 0.0f);
 }
 
+TEST(Loop, F12SavesAScreenshotAndClosingTheWindowRunsTheQuitHandlers) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("stomptown-loop-" + std::to_string(::getpid()));
+    ClientFixture f([&](ClientOptions& o) { o.dataDir = data; });
+    ASSERT_TRUE(f.started);
+    f.key(SDLK_F12, true);
+    f.frames(1);
+    int shots = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(data / "screenshots", ec))
+        if (e.path().extension() == ".png" && e.file_size() > 1000) ++shots;
+    EXPECT_EQ(shots, 1);
+    EXPECT_FALSE(f.world().input().getKey("f12"));  // the client's own key, not the game's
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(f.client->run());
+    EXPECT_TRUE(f.client->quitRequested());
+    EXPECT_EQ(counter(f).quits, 1);
+    std::filesystem::remove_all(data);
+}
+
 TEST(Recording, ASessionRecordedInTheWindowReplaysHeadless) {
     const std::filesystem::path script = std::filesystem::temp_directory_path() /
                                          ("stomptown-record-" + std::to_string(::getpid()) + ".txt");

@@ -150,6 +150,7 @@ bool Client::step() {
 bool Client::run() {
     while (step()) {
     }
+    world_.quit();
     return !screenshotFailed_;
 }
 

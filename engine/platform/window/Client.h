@@ -58,8 +58,8 @@ public:
 
     // Window, renderer, audio device (or silence, with one log line), scene taps, recorder.
     bool start(std::string& error);
-    // Runs until the window closes or the frame or time budget is spent. False when the
-    // screenshot could not be written.
+    // Runs until the window closes or the frame or time budget is spent, then the world's
+    // application-quit call-backs. False when the screenshot could not be written.
     bool run();
     // One pass of the loop; false once the client should stop.
     bool step();

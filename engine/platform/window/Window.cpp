@@ -2,6 +2,17 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+
+namespace st {
+void keepDriverLoaded();
+}
+#endif
+
 namespace st {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
@@ -40,6 +51,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#if defined(__SANITIZE_ADDRESS__)
+    keepDriverLoaded();
+#endif
     // Adaptive vsync where there is one, plain vsync otherwise.
     w->vsync_ = o.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
@@ -101,6 +115,19 @@ bool Window::handle(const SDL_Event& e) {
 }  // namespace st
 
 #if defined(__SANITIZE_ADDRESS__)
+namespace {
+// The OpenGL driver is unloaded when the display closes, and the leak check at exit could then
+// not tell whose blocks it finds; keeping the driver's libraries loaded lets it name them.
+int keepLoaded(struct dl_phdr_info* info, size_t, void*) {
+    const std::string name = info->dlpi_name ? info->dlpi_name : "";
+    for (const char* part : {"dri", "gallium", "LLVM", "GLX_mesa", "glapi", "libGL", "libEGL"})
+        if (name.find(part) != std::string::npos) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+}  // namespace
+
+void st::keepDriverLoaded() { dl_iterate_phdr(keepLoaded, nullptr); }
+
 // Leak checks of sanitizer builds look at our code, not at what the system's OpenGL, X and SDL
 // libraries keep until the process ends.
 extern "C" const char* __lsan_default_suppressions() {
