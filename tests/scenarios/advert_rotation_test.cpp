@@ -57,5 +57,28 @@ TEST(AdvertRotation, LevelEndingsShowThreeInterstitialsThenTheRewardedVideo) {
     EXPECT_EQ(interstitialRequests, 1 + closedInterstitials);
 }
 
+// Back to the scene that holds the front: its copy there gives way, so the services start once
+// and the medium rectangle of the first scene is never asked for again; each visit of the
+// selection screen asks for a standard banner, which the button leaving it hides.
+TEST(AdvertRotation, ReturningToTheFirstSceneKeepsTheOneFront) {
+    TempDir dir;
+    RunResult r = play(dir, "", 2.5, "0.5 tap Canvas/Play\n1.0 click Canvas/Back\n1.5 tap Canvas/Play\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(sceneNames(r), (std::vector<std::string>{"MainMenu", "Level_selection", "MainMenu", "Level_selection"}));
+    EXPECT_EQ(r.events("advert", "event", "init").size(), 2u);
+    EXPECT_EQ(r.events("advert", "kind", "interstitial").front()["event"], "request");
+    EXPECT_EQ(r.events("advert", "kind", "interstitial").size(), 2u);  // one request, one load
+
+    std::vector<std::string> requested;
+    for (const Json& e : r.events("banner", "event", "request")) requested.push_back(e["size"]);
+    EXPECT_EQ(requested, (std::vector<std::string>{"300x250", "320x50", "320x50"}));
+    const auto hidden = r.events("banner", "event", "hide");
+    const auto clicks = r.events("ui", "event", "click");
+    ASSERT_EQ(hidden.size(), 3u);
+    ASSERT_EQ(clicks.size(), 3u);
+    EXPECT_EQ(hidden[0]["size"], "300x250");
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(frameOf(hidden[i]), frameOf(clicks[i])) << "click " << i;
+}
+
 }  // namespace
 }  // namespace st::test
