@@ -18,7 +18,8 @@ Json write(const std::string& key, const std::string& value) {
     return Json{{"key", key}, {"kind", "string"}, {"value", value}};
 }
 
-std::vector<Json> withoutFrameAndTime(std::vector<Json> events) {
+// The events without their frame, time and type: what was written.
+std::vector<Json> payloads(std::vector<Json> events) {
     for (Json& e : events) {
         e.erase("frame");
         e.erase("time");
@@ -53,23 +54,23 @@ TEST(Progress, TheNextLevelButtonRecordsProgressThatLaterRunsReadAndNeverLower) 
     {
         SCOPED_TRACE("first run: menu, selection, loading screen, Level1 won, next level");
         RunResult r = play(dir, "", 10.5,
-                                 "0.5 tap Canvas/Play\n"
-                                          "0.8 click Canvas/Go\n"  // no level chosen yet: refused
-                                          "1.0 click Canvas/Level1Button\n"
-                                          "1.5 click Canvas/Go\n"
-                                          "7.0 click " + level::PunchButton + "\n"
-                                          "10.0 click " + level::NextButton + "\n",
-                                 data);
+                           "0.5 tap Canvas/Play\n"
+                           "0.8 click Canvas/Go\n"  // no level chosen yet: refused
+                           "1.0 click Canvas/Level1Button\n"
+                           "1.5 click Canvas/Go\n"
+                           "7.0 click " + level::PunchButton + "\n"
+                           "10.0 click " + level::NextButton + "\n",
+                           data);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(r.events("error").empty()) << r.traceText;
         EXPECT_EQ(sceneNames(r), (std::vector<std::string>{"MainMenu", "Level_selection", "LoadingLevel", "Level1",
                                                           "Level_selection"}));
-        const auto refused = eventsOn(r, "ui", "Canvas/Go");
-        ASSERT_EQ(refused.size(), 2u);
-        EXPECT_EQ(refused[0]["ignored"], "not interactable");
-        EXPECT_FALSE(refused[1].contains("ignored"));
+        const auto goClicks = eventsOn(r, "ui", "Canvas/Go");
+        ASSERT_EQ(goClicks.size(), 2u);
+        EXPECT_EQ(goClicks[0]["ignored"], "not interactable");
+        EXPECT_FALSE(goClicks[1].contains("ignored"));
 
-        EXPECT_EQ(withoutFrameAndTime(storeWrites(r)),
+        EXPECT_EQ(payloads(storeWrites(r)),
                   (std::vector<Json>{write("leveltoloadz", "Level1"), write("savedlevel", "Level2")}));
         EXPECT_EQ(eventsOn(r, "activate", "Canvas/Highlight1").size(), 1u);
         EXPECT_TRUE(eventsOn(r, "activate", "Canvas/Highlight2").empty());
@@ -90,11 +91,11 @@ TEST(Progress, TheNextLevelButtonRecordsProgressThatLaterRunsReadAndNeverLower) 
     {
         SCOPED_TRACE("second run: the stored progress opens level 2 at once; Level2 won");
         RunResult r = play(dir, "Level_selection", 10.0,
-                                 "0.5 click Canvas/Level2Button\n"
-                                          "1.0 click Canvas/Go\n"
-                                          "6.5 click " + level::PunchButton + "\n"
-                                          "9.5 click " + level::NextButton + "\n",
-                                 data);
+                           "0.5 click Canvas/Level2Button\n"
+                           "1.0 click Canvas/Go\n"
+                           "6.5 click " + level::PunchButton + "\n"
+                           "9.5 click " + level::NextButton + "\n",
+                           data);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(sceneNames(r),
                   (std::vector<std::string>{"Level_selection", "LoadingLevel", "Level2", "Level_selection"}));
@@ -104,15 +105,14 @@ TEST(Progress, TheNextLevelButtonRecordsProgressThatLaterRunsReadAndNeverLower) 
         const auto lock3 = eventsOn(r, "deactivate", kLock3);
         ASSERT_EQ(lock3.size(), 1u);  // only on the visit after Level2
         EXPECT_EQ(frameOf(lock3[0]), sceneFrames(r, "Level_selection")[1] + 1);
-        EXPECT_EQ(withoutFrameAndTime(storeWrites(r)),
+        EXPECT_EQ(payloads(storeWrites(r)),
                   (std::vector<Json>{write("leveltoloadz", "Level2"), write("savedlevel", "Level3")}));
         expectTakeoverAtSixtyPercent(r, "Level2");
     }
     {
         SCOPED_TRACE("third run: Level1 won again; its next-level button leaves the progress as it was");
         RunResult r = play(dir, "Level1", 4.0,
-                                 "0.5 click " + level::PunchButton + "\n"
-                                          "3.5 click " + level::NextButton + "\n", data);
+                           "0.5 click " + level::PunchButton + "\n" + "3.5 click " + level::NextButton + "\n", data);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(sceneNames(r), (std::vector<std::string>{"Level1", "Level_selection"}));
         EXPECT_EQ(eventsOn(r, "ui", level::NextButton).size(), 1u);
