@@ -10,6 +10,7 @@
 #include "engine/render/CameraSystem.h"
 #include "engine/render/gl/AdOverlay.h"
 #include "engine/render/gl/FrameScene.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,17 @@ TEST(Pointer, TheButtonLooksPressedWhileHeld) {
     f.frames(1);
     f.grab();
     EXPECT_EQ(f.at(40, 60).g, normal.g);
+
+    // A button that takes no input is drawn greyed; once it does, in its own colour (0.3, 0.7, 1).
+    const Rgb locked = f.at(kLocked[0] - 60, kLocked[1] + 25);
+    f.world().find("Canvas/Locked")->getComponent<Button>()->interactable = true;
+    f.frames(1);
+    f.grab();
+    const Rgb open = f.at(kLocked[0] - 60, kLocked[1] + 25);
+    EXPECT_NEAR(open.r, 77, 6);
+    EXPECT_NEAR(open.g, 179, 6);
+    EXPECT_GT(open.b, 245);
+    EXPECT_GT(locked.r, open.r + 40);  // paler: part grey, part sky
 }
 
 TEST(Pointer, TheStickAndAButtonAreHeldByTwoFingersAtOnce) {

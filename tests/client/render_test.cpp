@@ -63,6 +63,17 @@ TEST(Renderer, TheTestSceneShowsSkyGroundTheBoxAndTheButtonWhereTheyBelong) {
         if (f.at(x, 60).r < 100) ++dark;
     EXPECT_GT(dark, 5);
     EXPECT_EQ(f.client->stats().last.characters, 2);
+
+    // The box casts the sun's shadow: the ground behind it along the light is darker than the
+    // ground the same distance before it.
+    const Vec3 light = f.world().find("Sun")->transform().forward();
+    const Vec3 top(0, 1.8f, 0);
+    const Vec3 shade = top + light * (top.y / -light.y);
+    const Vec3 lit(-shade.x, 0.0f, -shade.z);  // mirrored through the box
+    const Vec2 ps = project(f.world(), shade, f.width, f.height), pl = project(f.world(), lit, f.width, f.height);
+    const Rgb inShadow = f.at(static_cast<int>(ps.x), static_cast<int>(ps.y));
+    const Rgb inSun = f.at(static_cast<int>(pl.x), static_cast<int>(pl.y));
+    EXPECT_LT(inShadow.g + 40, inSun.g) << "shadow at " << ps.x << "," << ps.y << " sun at " << pl.x << "," << pl.y;
 }
 
 TEST(Renderer, DrawCallsFollowShapesNotObjectsOrColours) {

@@ -249,7 +249,7 @@ void Renderer::skyPass() {
     glEnable(GL_DEPTH_TEST);
 }
 
-void Renderer::opaquePass(World&) {
+void Renderer::opaquePass() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -445,7 +445,7 @@ void Renderer::render(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (scene_.view.hasCamera) {
         skyPass();
-        opaquePass(world);
+        opaquePass();
         linePass(scene_.lineTriangles, GL_TRIANGLES);
         transparentPass();
         particlePass();

@@ -84,7 +84,7 @@ private:
     void drawInstances(ShapeMesh& mesh, size_t first, size_t count);
     void shadowPass();
     void skyPass();
-    void opaquePass(World& world);
+    void opaquePass();
     void transparentPass();
     void particlePass();
     void linePass(const std::vector<LineVertex>& vertices, GLenum mode);
