@@ -19,6 +19,7 @@ inline const std::string kScenarioContent = STOMPTOWN_SOURCE_DIR "/tests/scenari
 // Paths of the level scenes' objects (every level is one instance of the template "Level").
 namespace level {
 inline const std::string PunchButton = "Level/Hud/Controls/PunchButton";
+inline const std::string KickButton = "Level/Hud/Controls/KickButton";
 inline const std::string Controls = "Level/Hud/Controls";
 inline const std::string Controls2 = "Level/Hud/Controls2";
 inline const std::string YouWin = "Level/Hud/YouWin";

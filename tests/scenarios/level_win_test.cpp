@@ -1,5 +1,5 @@
-// A level won by one giant punch, run whole through the program: the punch control starts the
-// punch clip, its hit volume fells the soldier, the soldier's marker goes in the physics step of
+// A level won by one giant blow, run whole through the program: the punch (or kick) control
+// starts the attack clip, its hit volume fells the soldier, the soldier's marker goes in the physics step of
 // the hit, and two seconds of game clock later the level is won: cue, win panel, clock stopped,
 // one interstitial.
 #include "ScenarioRun.h"
@@ -16,37 +16,40 @@ double finalClock(const RunResult& r) {
     return at == std::string::npos ? -1.0 : std::stod(r.out.substr(at + mark.size()));
 }
 
-struct PunchControl {
+struct Blow {
     const char* name;
     std::string input;
+    const char* state;   // the giant's attack state
+    double volumeOnAt;   // clip time at which that state's event switches its hit volume on
 };
 
-TEST(LevelWin, OnePunchFellsTheSoldierAndTheLevelIsWonTwoSecondsLater) {
-    const PunchControl controls[] = {
-        {"punch button", "0.5 click " + level::PunchButton + "\n"},
-        {"key x held", "0.5 key x down\n0.55 key x up\n"},
+TEST(LevelWin, OneBlowFellsTheSoldierAndTheLevelIsWonTwoSecondsLater) {
+    const Blow blows[] = {
+        {"punch button", "0.5 click " + level::PunchButton + "\n", "Punch", 0.25},
+        {"key x held", "0.5 key x down\n0.55 key x up\n", "Punch", 0.25},
+        {"kick button", "0.5 click " + level::KickButton + "\n", "Kick", 0.3},
     };
-    for (const PunchControl& c : controls) {
+    for (const Blow& c : blows) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         RunResult r = play(dir, "Level1", 3.5, c.input);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(r.events("error").empty()) << r.traceText;
 
-        // The control starts the punch in the frame it is used.
-        const auto punches = r.events("animstate", "state", "Punch");
+        // The control starts the attack in the frame it is used.
+        const auto punches = r.events("animstate", "state", c.state);
         ASSERT_FALSE(punches.empty());
         EXPECT_EQ(punches[0]["object"], level::Giant);
         EXPECT_NEAR(timeOf(punches[0]), 0.5, 1e-6);
 
-        // The hit: the punch clip switches its volume on at 0.25 s; the first physics step after
-        // that fells the soldier, whose marker goes in that very step, before the frame's
-        // animators run (the soldier's fall is entered later in the same frame).
+        // The hit: the clip switches its volume on; the first physics step after that fells the
+        // soldier, whose marker goes in that very step, before the frame's animators run (the
+        // soldier's fall is entered later in the same frame).
         const auto markerGone = eventsOn(r, "deactivate", level::Marker);
         ASSERT_EQ(markerGone.size(), 1u) << r.traceText;
         const double hitAfterPunch = timeOf(markerGone[0]) - timeOf(punches[0]);
-        EXPECT_GE(hitAfterPunch, 0.25 - 1e-6);
-        EXPECT_LE(hitAfterPunch, 0.25 + 0.02 + kFrame + 1e-6);
+        EXPECT_GE(hitAfterPunch, c.volumeOnAt - 1e-6);
+        EXPECT_LE(hitAfterPunch, c.volumeOnAt + 0.02 + kFrame + 1e-6);
         const auto fall = findEvent(r, [](const Json& e) {
             return e["type"] == "animstate" && e["object"] == level::Soldier && e["state"] == "Death";
         });
