@@ -33,7 +33,8 @@ public:
     }
 
     float fillAmount() const { return std::clamp(fillAmount_, 0.0f, 1.0f); }
-    void setFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
+    // On an object flagged for the trace, a change goes to it as "fill" {"object", "value"}.
+    void setFillAmount(float f);
 
 private:
     float fillAmount_ = 1.0f;

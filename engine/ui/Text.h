@@ -31,6 +31,10 @@ public:
         f.field("alignment", &Text::alignment);
         f.field("raycastTarget", &Text::raycastTarget);
     }
+
+    // Sets the string; on an object flagged for the trace, a change goes to it as
+    // "text" {"object", "text"}.
+    void setText(const std::string& value);
 };
 
 }  // namespace st

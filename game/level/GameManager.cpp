@@ -84,7 +84,7 @@ void GameManager::update() {
         time2 = static_cast<int>(time);  // truncates toward zero: 0 while time lies in (-1, 1)
         char label[32];
         std::snprintf(label, sizeof label, "%d:%02d", minutes, seconds);
-        timerLabel.with([&](Text& t) { t.text = label; });
+        timerLabel.with([&](Text& t) { t.setText(label); });
         if (time2 >= 0) return;
     }
     if (islevelfailed) return;

@@ -115,7 +115,7 @@ std::string countText(float n) {
 }  // namespace
 
 void PlayerScript::showDiscCount() {
-    spinnerText.with([this](Text& label) { label.text = countText(spinnerNumber); });
+    spinnerText.with([this](Text& label) { label.setText(countText(spinnerNumber)); });
 }
 
 void PlayerScript::awake() {

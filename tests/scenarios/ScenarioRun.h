@@ -30,6 +30,7 @@ inline const std::string LoseRestartButton = "Level/Hud/YouLose/Restart";
 inline const std::string Giant = "Level/Giant";
 inline const std::string Soldier = "Level/Soldier";
 inline const std::string Marker = "Level/Soldier/Marker";
+inline const std::string Timer = "Level/Hud/Timer";
 }  // namespace level
 
 // Runs `seconds` of real time at 60 frames a second from `scene` (empty: the build list's first,

@@ -18,6 +18,21 @@ TEST(LevelTimeout, TheLossComesOneSecondAfterZeroAndTheRestartBringsTheLevelBack
     ASSERT_EQ(sceneNames(r), (std::vector<std::string>{"Level3", "Level3"}));
     const double levelStart = timeOf(r.events("scene")[0]);
 
+    // The label shows the whole seconds of the previous refresh: 0:00 on the first frame (the
+    // scene's time2 is 0), then 0:02, 0:01 once 0.5 s have passed, and 0:00 from 1.5 s, which
+    // stays for about two seconds until the loss.
+    std::vector<std::string> labels;
+    std::vector<double> labelTimes;
+    for (const auto& e : eventsOn(r, "text", level::Timer)) {
+        if (frameOf(e) >= frameOf(r.events("scene")[1])) break;  // the restarted run
+        labels.push_back(e["text"].get<std::string>());
+        labelTimes.push_back(timeOf(e) - levelStart);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"0:00", "0:02", "0:01", "0:00"}));
+    ASSERT_EQ(labelTimes.size(), 4u);
+    EXPECT_NEAR(labelTimes[2], 0.5, 2 * kFrame);
+    EXPECT_NEAR(labelTimes[3], 1.5, 2 * kFrame);
+
     const auto lost = eventsOn(r, "activate", level::YouLose);
     ASSERT_EQ(lost.size(), 1u) << r.traceText;
     const double lossAt = timeOf(lost[0]) - levelStart;

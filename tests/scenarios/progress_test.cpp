@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace st::test {
 namespace {
 
@@ -45,6 +47,16 @@ void expectTakeoverAtSixtyPercent(const RunResult& r, const std::string& levelNa
     const double waited = timeOf(level[0]) - timeOf(loading[0]);
     EXPECT_GE(waited, 5.0);
     EXPECT_LE(waited, 5.0 + 2 * kFrame);
+    // The bar's steps, one a second from the screen's first frame: 10, 20, ... 60 percent, and the
+    // level takes over in the frame of the 60 percent step.
+    std::vector<double> fills, at;
+    for (const auto& e : eventsOn(r, "fill", "Canvas/Bar")) {
+        if (frameOf(e) > frameOf(level[0])) break;
+        fills.push_back(std::round(e["value"].get<double>() * 100.0));
+        at.push_back(timeOf(e) - timeOf(loading[0]));
+    }
+    EXPECT_EQ(fills, (std::vector<double>{10, 20, 30, 40, 50, 60}));
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], static_cast<double>(i), 2 * kFrame) << "step " << i;
 }
 
 TEST(Progress, TheNextLevelButtonRecordsProgressThatLaterRunsReadAndNeverLower) {
