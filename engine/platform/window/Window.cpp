@@ -120,7 +120,7 @@ namespace {
 // not tell whose blocks it finds; keeping the driver's libraries loaded lets it name them.
 int keepLoaded(struct dl_phdr_info* info, size_t, void*) {
     const std::string name = info->dlpi_name ? info->dlpi_name : "";
-    for (const char* part : {"dri", "gallium", "LLVM", "GLX_mesa", "glapi", "libGL", "libEGL"})
+    for (const char* part : {"dri", "gallium", "LLVM", "GLX_mesa", "glapi", "libGL", "libEGL", "udev", "libdrm"})
         if (name.find(part) != std::string::npos) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
 }
@@ -132,6 +132,7 @@ void st::keepDriverLoaded() { dl_iterate_phdr(keepLoaded, nullptr); }
 // libraries keep until the process ends.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libGLX_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libX11\nleak:libxcb\n"
-           "leak:libSDL2\nleak:libdbus\nleak:libEGL_mesa\nleak:libglapi\nleak:libGLdispatch\n";
+           "leak:libSDL2\nleak:libdbus\nleak:libEGL_mesa\nleak:libglapi\nleak:libGLdispatch\nleak:libudev\n"
+           "leak:libdrm\n";
 }
 #endif
