@@ -655,6 +655,12 @@ void World::quit() {
             callGuarded(*b, "onApplicationQuit", [&] { b->onApplicationQuit(); });
 }
 
+void World::requestExit() {
+    if (exitRequested_) return;
+    exitRequested_ = true;
+    trace_.emit("exit", Json::object());
+}
+
 void World::tap(GameObject& object) {
     deliverToObject(object, [](Behaviour& b) { b.onTap(); });
 }

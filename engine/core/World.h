@@ -88,6 +88,9 @@ public:
     void frame(float realSeconds);
     // Application quit: every active behaviour's onApplicationQuit.
     void quit();
+    // The game asks the program to end (a Quit control); the program's loop stops after the frame.
+    void requestExit();
+    bool exitRequested() const { return exitRequested_; }
     // Behaviours' onTap on the object (the pointer routing calls it).
     void tap(GameObject& object);
 
@@ -199,6 +202,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
     bool abort_ = false;
+    bool exitRequested_ = false;
     std::function<void()> pendingSwap_;
 };
 
