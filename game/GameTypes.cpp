@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeInfo.h"
+#include "game/content/ContentTypes.h"
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/level/LevelTypes.h"
@@ -13,6 +14,7 @@ void registerGameTypes(TypeRegistry& types) {
     registerLevelTypes(types);
     registerEnemiesTypes(types);
     registerFlowTypes(types);
+    registerContentTypes(types);
 }
 
 }  // namespace st::game

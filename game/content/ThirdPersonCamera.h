@@ -1,0 +1,46 @@
+// The gameplay camera: follows the active object tagged "Player" (whichever player form is out)
+// from behind and above, swinging round as it turns, and pulls in when a building stands between.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Link.h"
+#include "engine/core/Math.h"
+
+namespace st::game {
+
+class ThirdPersonCamera : public Behaviour {
+    ST_COMPONENT(ThirdPersonCamera)
+public:
+    float distance = 24.0f;        // metres behind the target
+    float height = 12.0f;          // metres above the target's feet
+    float lookHeight = 5.0f;       // the point looked at, above the target's feet
+    float followSharpness = 5.0f;  // how fast the camera closes on its place (per second)
+    float turnSharpness = 2.5f;    // how fast it swings round behind the target (per second)
+    int blockingLayers = 1;        // layers that pull the camera in (buildings: Default)
+    ObjectLink target;             // the followed form, looked up every frame
+
+    static void describe(Fields<ThirdPersonCamera>& f) {
+        f.field("distance", &ThirdPersonCamera::distance);
+        f.field("height", &ThirdPersonCamera::height);
+        f.field("lookHeight", &ThirdPersonCamera::lookHeight);
+        f.field("followSharpness", &ThirdPersonCamera::followSharpness);
+        f.field("turnSharpness", &ThirdPersonCamera::turnSharpness);
+        f.field("blockingLayers", &ThirdPersonCamera::blockingLayers);
+        f.field("target", &ThirdPersonCamera::target);
+    }
+
+    void start() override;
+    void lateUpdate() override;
+
+    // Puts the camera at once where it settles behind the target.
+    void snap();
+
+private:
+    bool lookUpTarget();
+    Vec3 place(float yawDegrees);
+
+    float yaw_ = 0.0f;  // degrees; the direction the camera looks along, about world up
+};
+
+}  // namespace st::game
