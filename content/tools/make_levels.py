@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Writes the ten level scenes (content/scenes/Level1.json ... Level10.json).
+
+Level1 and Level2 are laid out by hand below (their blocks, props and enemies are listed one by
+one); Level3 to Level10 are escalations made from a seed: larger districts, more soldiers, more
+gunmen and brutes, and a time limit that grows with them. Edit this script, not its output, then
+run it from anywhere:
+
+    python3 content/tools/make_levels.py
+
+A district is a grid of square blocks between streets. With a period of 48 m and streets 16 m wide
+the blocks are 32 m square; the giant (radius 2.5 m) fits every street; a block's buildings
+stand wall to wall, so no enemy can hide where the giant cannot follow. The ground (layer HumanGround, tag Floor, walkable)
+covers the district; buildings are obstacles for path-finding and tagged Floor (the descent of
+flight stops on roofs); parked cars are static props; invisible walls stand on the edges and a
+floor 30 m below removes whatever falls out.
+"""
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import jsonfmt  # noqa: E402
+
+CONTENT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PERIOD = 48.0
+STREET = 16.0
+BLOCK = PERIOD - STREET
+ALLEY = 0.0   # a block's buildings stand wall to wall: enemies keep to the streets, where the giant reaches them
+
+FACADES = [(0.72, 0.66, 0.58), (0.58, 0.62, 0.68), (0.78, 0.72, 0.62), (0.5, 0.52, 0.55), (0.66, 0.55, 0.48),
+           (0.82, 0.8, 0.76), (0.45, 0.5, 0.6), (0.7, 0.6, 0.52)]
+CARS = [(0.75, 0.12, 0.1), (0.1, 0.3, 0.7), (0.9, 0.85, 0.8), (0.15, 0.15, 0.17), (0.85, 0.65, 0.1), (0.3, 0.55, 0.35)]
+
+
+def r2(v):
+    return round(v, 2)
+
+
+# ------------------------------------------------------------------ the district
+
+def street_lines(n):
+    """Centre lines of the streets of an n-block-wide district, centred on 0."""
+    return [(i - n / 2.0) * PERIOD for i in range(n + 1)]
+
+
+def block_centres(n):
+    return [(i + 0.5 - n / 2.0) * PERIOD for i in range(n)]
+
+
+def building(name, x, z, w, d, h, color):
+    return {"name": name, "tag": "Floor", "transform": {"position": [r2(x), r2(h / 2), r2(z)], "scale": [r2(w), r2(h), r2(d)]},
+            "components": {"MeshRenderer": {"color": list(color) + [1]}, "BoxCollider": {},
+                           "NavMeshSource": {"obstacle": True, "useCollider": True}}}
+
+
+def car(name, x, z, yaw, color):
+    return {"name": name, "layer": "Props", "transform": {"position": [r2(x), 0.75, r2(z)], "rotation": [0, yaw, 0],
+                                                         "scale": [2, 1.5, 4.4]},
+            "components": {"MeshRenderer": {"color": list(color) + [1]}, "BoxCollider": {},
+                           "NavMeshSource": {"obstacle": True, "useCollider": True}}}
+
+
+def prop(name, shape, x, z, size, color, height=None, collider=True):
+    h = size[1] if height is None else height
+    c = {"MeshRenderer": {"shape": shape, "color": list(color) + [1]}}
+    if collider:
+        c["BoxCollider"] = {"size": [0.75, 1, 0.75] if shape == "cylinder" else [1, 1, 1]}
+        c["NavMeshSource"] = {"obstacle": True, "useCollider": True}
+    o = {"name": name, "transform": {"position": [r2(x), r2(h / 2), r2(z)], "scale": [r2(s) for s in size]}, "components": c}
+    if collider:
+        o["layer"] = "Props"
+    return o
+
+
+def lots(cx, cz, plan):
+    """Buildings of one block: plan is a list of (x0, z0, x1, z1, height) in block units (0..1)."""
+    out = []
+    for (x0, z0, x1, z1, h) in plan:
+        ax, az = cx - BLOCK / 2 + x0 * BLOCK, cz - BLOCK / 2 + z0 * BLOCK
+        bx, bz = cx - BLOCK / 2 + x1 * BLOCK, cz - BLOCK / 2 + z1 * BLOCK
+        # Neighbouring lots keep an alley between them; the block's edges stay on the kerb.
+        ax += ALLEY / 2 if x0 > 0 else 0
+        az += ALLEY / 2 if z0 > 0 else 0
+        bx -= ALLEY / 2 if x1 < 1 else 0
+        bz -= ALLEY / 2 if z1 < 1 else 0
+        out.append(((ax + bx) / 2, (az + bz) / 2, bx - ax, bz - az, h))
+    return out
+
+
+LOT_PLANS = [
+    [(0, 0, 1, 1, None)],
+    [(0, 0, 0.5, 1, None), (0.5, 0, 1, 1, None)],
+    [(0, 0, 1, 0.5, None), (0, 0.5, 1, 1, None)],
+    [(0, 0, 0.5, 0.5, None), (0.5, 0, 1, 0.5, None), (0, 0.5, 0.5, 1, None), (0.5, 0.5, 1, 1, None)],
+    [(0, 0, 0.6, 1, None), (0.6, 0, 1, 0.5, None), (0.6, 0.5, 1, 1, None)],
+    [(0, 0, 1, 0.35, None), (0, 0.35, 0.5, 1, None), (0.5, 0.35, 1, 1, None)],
+]
+
+
+def district(n, blocks, rng, open_blocks=(), car_chance=0.5):
+    """The ground, the buildings of every block not open, parked cars and the edge walls."""
+    half = n * PERIOD / 2 + STREET / 2
+    objects = [{"name": "Ground", "layer": "HumanGround", "tag": "Floor",
+                "transform": {"position": [0, -0.5, 0], "scale": [r2(2 * half), 1, r2(2 * half)]},
+                "components": {"MeshRenderer": {"color": [0.27, 0.28, 0.3, 1], "castShadows": False}, "BoxCollider": {},
+                               "NavMeshSource": {"useCollider": True}}}]
+    k = 0
+    for bx_i, cx in enumerate(block_centres(n)):
+        for bz_i, cz in enumerate(block_centres(n)):
+            if (bx_i, bz_i) in open_blocks:
+                continue
+            plan = blocks.get((bx_i, bz_i)) if blocks else None
+            if plan is None:
+                plan = [(x0, z0, x1, z1, rng.choice([14, 18, 22, 26, 30, 36, 44])) for (x0, z0, x1, z1, _) in rng.choice(LOT_PLANS)]
+            for (x, z, w, d, h) in lots(cx, cz, plan):
+                k += 1
+                objects.append(building(f"Building{k}", x, z, w, d, h, FACADES[(k * 5 + bx_i) % len(FACADES)]))
+    # Parked cars along the kerbs, between the crossings.
+    lines = street_lines(n)
+    c = 0
+    for line in lines:
+        for seg in block_centres(n):
+            for side in (-1, 1):
+                for along in (-9.0, 3.0):
+                    if rng.random() > car_chance:
+                        continue
+                    c += 1
+                    off = side * (STREET / 2 - 1.6)
+                    pos = seg + along + rng.uniform(-2, 2)
+                    color = CARS[rng.randrange(len(CARS))]
+                    if rng.random() < 0.5:
+                        objects.append(car(f"CarNS{c}", line + off, pos, 0, color))
+                    else:
+                        objects.append(car(f"CarEW{c}", pos, line + off, 90, color))
+    # The edge: walls the player and everything else stay inside.
+    wall_h, t = 120.0, 4.0
+    for name, pos, size in [("WallNorth", (0, half + t / 2), (2 * half + 2 * t, t)), ("WallSouth", (0, -half - t / 2), (2 * half + 2 * t, t)),
+                            ("WallEast", (half + t / 2, 0), (t, 2 * half)), ("WallWest", (-half - t / 2, 0), (t, 2 * half))]:
+        objects.append({"name": name, "layer": "Bounds", "transform": {"position": [r2(pos[0]), wall_h / 2 - 1, r2(pos[1])],
+                                                                      "scale": [r2(size[0]), wall_h, r2(size[1])]},
+                        "components": {"BoxCollider": {}}})
+    return {"name": "District", "children": objects}, half
+
+
+# ------------------------------------------------------------------ enemies
+
+def enemy(kind, name, x, z, yaw, dual):
+    """An enemy placed from its template, linked to the level's giant, camera and chase target."""
+    giant, cam, anchor = "Level/Giant", "Level/MainCamera", "Level/PlayerAnchor"
+    pose = {"position": [r2(x), 0, r2(z)], "rotation": [0, r2(yaw), 0]}
+    if kind == "Brute":
+        links = {"character": giant}
+        if dual:
+            links["humanCharacter"] = "Level/Human"
+        return {"instance": "Brute", "name": name, "transform": pose, "overrides": {"": {"BruteEnemyScript": links}}}
+    links = {"character": giant, "MainCam": cam}
+    if dual:
+        links["humanCharacter"] = "Level/Human"
+    detect = "DetectPlayer" if kind == "Brawler" else "EnemyShoot"
+    det = {"captain": anchor}
+    if detect == "EnemyShoot":
+        det["mainCam"] = cam
+    return {"instance": kind, "name": name, "transform": pose,
+            "overrides": {"": {"EnemyScript": links}, "Detection": {detect: det}}}
+
+
+def on_street(n, x, z, open_blocks=()):
+    """Whether a point of an n-block district lies in a street or an open block."""
+    lines = street_lines(n)
+    if any(abs(x - l) <= STREET / 2 - 1 for l in lines) or any(abs(z - l) <= STREET / 2 - 1 for l in lines):
+        return abs(x) <= n * PERIOD / 2 + STREET / 2 - 1 and abs(z) <= n * PERIOD / 2 + STREET / 2 - 1
+    centres = block_centres(n)
+    for (i, j) in open_blocks:
+        if abs(x - centres[i]) <= BLOCK / 2 and abs(z - centres[j]) <= BLOCK / 2:
+            return True
+    return False
+
+
+def enemies(placed, dual, rng, n, open_blocks=()):
+    out, counts = [], {}
+    for kind, x, z in placed:
+        assert on_street(n, x, z, open_blocks), f"{kind} at {x}, {z} stands inside a block"
+        counts[kind] = counts.get(kind, 0) + 1
+        out.append(enemy(kind, f"{kind}{counts[kind]}", x, z, rng.choice([0, 90, 180, 270]) + rng.uniform(-20, 20), dual))
+    return {"name": "Enemies", "children": out}
+
+
+# ------------------------------------------------------------------ a level
+
+def level(number, kit, time_limit, district_obj, half, enemy_obj, start, decor=()):
+    name = f"Level{number}"
+    following = f"Level{number + 1}" if number < 10 else name  # the last level's button stores itself
+    kit_obj = {"instance": kit, "name": "Level", "overrides": {
+        "GameManager": {"GameManager": {"time": time_limit}},
+        "Giant": {"transform": {"position": [start[0], 0, start[1]], "rotation": [0, start[2], 0]}},
+        "Canvas/WinPanel/Box/Next": {"resume": {"levelname": following}}}}
+    bounds = {"name": "Bounds", "transform": {"position": [start[0], 1, start[1]]},
+              "components": {"WorldBounds": {"floorHeight": -30}}}
+    children = list(district_obj["children"]) + list(decor)
+    return {"name": name, "objects": [kit_obj, dict(district_obj, children=children), bounds, enemy_obj]}
+
+
+def level1():
+    """A 3 x 3 district around an open square where the giant starts, facing north."""
+    rng = random.Random(101)
+    blocks = {
+        (0, 0): [(0, 0, 0.55, 1, 38), (0.55, 0, 1, 0.45, 22), (0.55, 0.45, 1, 1, 26)],
+        (1, 0): [(0, 0, 1, 0.5, 18), (0, 0.5, 0.5, 1, 30), (0.5, 0.5, 1, 1, 24)],
+        (2, 0): [(0, 0, 1, 1, 46)],
+        (0, 1): [(0, 0, 1, 0.35, 20), (0, 0.35, 0.5, 1, 28), (0.5, 0.35, 1, 1, 16)],
+        (2, 1): [(0, 0, 0.5, 1, 34), (0.5, 0, 1, 1, 40)],
+        (0, 2): [(0, 0, 0.5, 0.5, 24), (0.5, 0, 1, 0.5, 18), (0, 0.5, 0.5, 1, 30), (0.5, 0.5, 1, 1, 52)],
+        (1, 2): [(0, 0, 1, 0.6, 28), (0, 0.6, 1, 1, 20)],
+        (2, 2): [(0, 0, 0.6, 1, 26), (0.6, 0, 1, 0.5, 36), (0.6, 0.5, 1, 1, 22)],
+    }
+    dist, half = district(3, blocks, rng, open_blocks={(1, 1)}, car_chance=0.45)
+    square = [prop("Fountain", "cylinder", 0, 6, (8, 1.2, 8), (0.62, 0.64, 0.7)),
+              prop("Water", "cylinder", 0, 6, (6.6, 0.1, 6.6), (0.3, 0.5, 0.8), height=2.5, collider=False)]
+    for i, (x, z) in enumerate([(-11, -11), (11, -11), (-11, 13), (11, 13)]):
+        square.append(prop(f"Tree{i + 1}Trunk", "cylinder", x, z, (0.8, 3, 0.8), (0.4, 0.28, 0.18)))
+        square.append(prop(f"Tree{i + 1}Crown", "sphere", x, z, (5, 5, 5), (0.25, 0.5, 0.22), height=9, collider=False))
+    placed = [("Brawler", -24, 30), ("Brawler", 24, -36), ("Brawler", 0, 72), ("Brawler", -72, -10),
+              ("Brawler", 50, 24), ("Brawler", -50, -24), ("Brawler", 72, 60),
+              ("Gunman", 24, 50), ("Gunman", -24, -60), ("Gunman", 60, -72),
+              ("RayGunman", -72, 60), ("RayGunman", 72, -30)]
+    return level(1, "GiantLevel", 180, dist, half, enemies(placed, False, rng, 3, {(1, 1)}), (0, -12, 0), square)
+
+
+def level2():
+    """A 4 x 4 district with two brutes among the soldiers, and the human form."""
+    rng = random.Random(202)
+    open_blocks = {(1, 1), (2, 2)}
+    dist, half = district(4, None, rng, open_blocks=open_blocks, car_chance=0.5)
+    placed = [("Brawler", -72, 44), ("Brawler", 24, 50), ("Brawler", 0, -72), ("Brawler", 72, 0),
+              ("Brawler", -48, -20), ("Brawler", 48, 72), ("Brawler", -96, -80), ("Brawler", 96, -48),
+              ("Gunman", -24, 96), ("Gunman", 72, -48), ("Gunman", -92, 24), ("Gunman", 44, 24),
+              ("RayGunman", 96, 80), ("RayGunman", -30, -96),
+              ("Brute", 70, 48), ("Brute", -60, -48)]
+    # The giant starts in the open block south-west of the centre.
+    return level(2, "DualFormLevel", 270, dist, half, enemies(placed, True, rng, 4, open_blocks), (-24, -24, 45))
+
+
+def escalation(number):
+    """Level 3 to 10: the district grows every other level; soldiers, gunmen and brutes grow with
+    the level; the time limit allows for every enemy and for the district's size."""
+    rng = random.Random(1000 + number)
+    n = 4 + (number - 2) // 3          # 4, 4, 5, 5, 5, 6, 6, 6 blocks a side
+    open_blocks = {(n // 2, n // 2)}
+    dist, half = district(n, None, rng, open_blocks=open_blocks, car_chance=0.5)
+    brawlers = 8 + number
+    gunmen = 2 + number // 2
+    rays = 1 + number // 3
+    brutes = max(0, (number - 2) // 2)
+    lines = street_lines(n)
+    spots = []
+    for line in lines:
+        for t in range(-int(half) + 10, int(half) - 9, 12):
+            spots.append((line, t))
+            spots.append((t, line))
+    centre = block_centres(n)[n // 2]
+    start = (centre, centre)
+    spots = sorted({s for s in spots if math.hypot(s[0] - start[0], s[1] - start[1]) > 40})
+    rng.shuffle(spots)
+    kinds = ["Brawler"] * brawlers + ["Gunman"] * gunmen + ["RayGunman"] * rays + ["Brute"] * brutes
+    placed = [(k, x + rng.uniform(-3, 3), z + rng.uniform(-3, 3)) for k, (x, z) in zip(kinds, spots)]
+    # About 9 s for each soldier and 20 s for each brute, plus the runs across the district: about
+    # twice what the tests' plain bot needs.
+    limit = int(round((40 + 9 * (brawlers + gunmen + rays) + 20 * brutes + 0.5 * half) / 10.0)) * 10
+    return level(number, "DualFormLevel", limit, dist, half, enemies(placed, True, rng, n, open_blocks),
+                 (start[0], start[1], 0))
+
+
+def main():
+    scenes = [level1(), level2()] + [escalation(n) for n in range(3, 11)]
+    for s in scenes:
+        jsonfmt.write(os.path.join(CONTENT, "scenes", s["name"] + ".json"), s)
+
+
+if __name__ == "__main__":
+    main()
