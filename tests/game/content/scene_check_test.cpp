@@ -1,0 +1,140 @@
+// The content check: the game's own content is clean, and copies of it broken in one place each
+// show that fault, named with its file and the object it is on.
+#include "ContentWorld.h"
+
+#include "game/content/SceneCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace st::game::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Problems outside the program's demo scene (its types belong to the program, not the game).
+std::vector<std::string> gameProblems(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const ContentProblem& p : findContentProblems(dir))
+        if (p.file != "scenes/Demo.json") out.push_back(p.text());
+    return out;
+}
+
+TEST(SceneCheck, TheGamesContentHasNoProblems) {
+    for (const std::string& p : gameProblems(contentDir())) ADD_FAILURE() << p;
+    std::ostringstream report;
+    const int total = checkScenes(contentDir(), report);
+    EXPECT_NE(report.str().find("check-scenes: " + std::to_string(total) + " problem"), std::string::npos) << report.str();
+}
+
+// A copy of the content folder to break.
+struct ContentCopy {
+    fs::path dir = fs::path(::testing::TempDir()) / ("stomptown-content-" + std::to_string(::getpid()));
+    ContentCopy() {
+        fs::remove_all(dir);
+        fs::copy(contentDir(), dir, fs::copy_options::recursive);
+    }
+    ~ContentCopy() { fs::remove_all(dir); }
+    void edit(const std::string& file, const std::function<void(Json&)>& change) const {
+        Json j;
+        {
+            std::ifstream in(dir / file);
+            j = Json::parse(in, nullptr, true, true);
+        }
+        change(j);
+        std::ofstream(dir / file) << j.dump(1);
+    }
+};
+
+// Level1's objects: 0 the level kit, 3 the enemies.
+Json& kitOverrides(Json& level) { return level["objects"][0]["overrides"]; }
+Json& firstBrawler(Json& level) { return level["objects"][3]["children"][0]; }
+
+struct BreakCase {
+    const char* name;
+    const char* file;
+    std::function<void(Json&)> change;
+    std::string expected;  // part of one problem's text
+};
+
+class SceneCheckFinds : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(SceneCheckFinds, TheFaultWithItsPlace) {
+    const BreakCase& c = GetParam();
+    ContentCopy copy;
+    copy.edit(c.file, c.change);
+    const std::vector<std::string> problems = gameProblems(copy.dir);
+    ASSERT_FALSE(problems.empty());
+    bool found = false;
+    for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;
+    std::string all;
+    for (const std::string& p : problems) all += p + "\n";
+    EXPECT_TRUE(found) << "expected: " << c.expected << "\nfound:\n" << all;
+}
+
+const BreakCase kBreaks[] = {
+    {"UnknownField", "scenes/Level1.json", [](Json& l) { kitOverrides(l)["GameManager"]["GameManager"]["tme"] = 3; },
+     "scenes/Level1.json /objects/0/overrides/GameManager/GameManager/tme (object 'Level/GameManager'): error: unknown field 'tme'"},
+    {"MissingLink", "scenes/Level1.json",
+     [](Json& l) { firstBrawler(l)["overrides"][""]["EnemyScript"]["character"] = nullptr; },
+     "scenes/Level1.json Enemies/Brawler1: EnemyScript.character is empty"},
+    {"LinkToNothing", "scenes/Level1.json",
+     [](Json& l) { firstBrawler(l)["overrides"][""]["EnemyScript"]["MainCam"] = "Level/NoSuchCamera"; },
+     "warning: EnemyScript.MainCam: no object at 'Level/NoSuchCamera'"},
+    {"MarkerWithoutItsTag", "scenes/Level1.json",
+     [](Json& l) { firstBrawler(l)["overrides"]["Surrender"] = {{"tag", "Untagged"}}; },
+     "Enemies/Brawler1: EnemyScript.Surrender links Enemies/Brawler1/Surrender, tagged \"Untagged\", not \"Surrender\""},
+    {"DetectionOnAWideLayer", "scenes/Level1.json",
+     [](Json& l) { firstBrawler(l)["overrides"]["Detection"]["layer"] = "Default"; },
+     "Enemies/Brawler1/Detection: detection volume on layer \"Default\" also meets layer \"Enemy\""},
+    {"NextLevelButtonLeadsElsewhere", "scenes/Level1.json",
+     [](Json& l) { kitOverrides(l)["Canvas/WinPanel/Box/Next"]["resume"]["levelname"] = "Level3"; },
+     "scenes/Level1.json Level1: a level needs a next-level button (resume) whose levelname is \"Level2\""},
+    {"BindingToNoHandler", "scenes/Level1.json",
+     [](Json& l) {
+         kitOverrides(l)["Canvas/GiantControls/Punch"]["Button"]["onClick"] =
+             Json::array({{{"target", "Level/Giant"}, {"handler", "Punchh"}}});
+     },
+     "Level/Canvas/GiantControls/Punch: Button.onClick → Punchh: nothing on Level/Giant has a handler \"Punchh\""},
+    {"UnknownClip", "scenes/Level1.json",
+     [](Json& l) { kitOverrides(l)["AudioManager"]["AudioManager"]["ButtonClick"] = "Clik"; },
+     "Level/AudioManager: AudioManager.ButtonClick: clip \"Clik\" is not in the sound library"},
+    {"GunmanWithoutRange", "templates/characters.json",
+     [](Json& t) {
+         for (Json& x : t["templates"])
+             if (x["name"] == "Gunman")
+                 for (Json& ch : x["children"])
+                     if (ch["name"] == "Detection") ch["components"]["EnemyShoot"]["distancemin"] = 1;
+     },
+     "EnemyShoot.distancemin is 1.000000: a gunman needs its range"},
+    {"EventNobodyReceives", "animation/soldier.json",
+     [](Json& c) {
+         for (Json& s : c["states"])
+             if (s["name"] == "Punch") s["events"][0]["function"] = "EnemyAtack";
+     },
+     "controller animation/soldier.json, state \"Punch\": nothing on the object receives the event \"EnemyAtack\""},
+    {"ControllerWithoutAState", "animation/giant.json",
+     [](Json& c) {
+         Json kept = Json::array();
+         for (Json& s : c["states"])
+             if (s["name"] != "Hitimpact") kept.push_back(s);
+         c["states"] = kept;
+         Json ts = Json::array();
+         for (Json& t : c["transitions"])
+             if (t["from"] != "Hitimpact") ts.push_back(t);
+         c["transitions"] = ts;
+     },
+     "Level/Giant: PlayerScript needs the state \"Hitimpact\" in controller animation/giant.json"},
+    {"NoAdvertisingFront", "scenes/MainMenu.json",
+     [](Json& m) { m["objects"].erase(0); },
+     "MainMenu: the first scene needs the advertising front (a persistent AdsNetwork)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Breaks, SceneCheckFinds, ::testing::ValuesIn(kBreaks),
+                         [](const ::testing::TestParamInfo<BreakCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace st::game::test

@@ -1,0 +1,172 @@
+// The game's scenes run in a complete engine: each one loads and runs a few seconds with no error
+// and no complaint about its data; the road from the main menu to a level works by its buttons;
+// a level pauses, resumes, restarts, goes home and is lost when its time runs out; Level2
+// exchanges the player's forms.
+#include "ContentWorld.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraSystem.h"
+#include "engine/ui/Button.h"
+#include "game/content/ThirdPersonCamera.h"
+#include "game/level/GameManager.h"
+#include "game/level/HumanScript.h"
+#include "game/level/PlayerScript.h"
+#include "game/monetisation/AdsNetwork.h"
+
+#include <gtest/gtest.h>
+
+namespace st::game::test {
+namespace {
+
+std::vector<std::string> gameScenes() {
+    std::vector<std::string> names = {"MainMenu", "Level_selection", "LoadingLevel"};
+    for (int i = 1; i <= 10; ++i) names.push_back("Level" + std::to_string(i));
+    return names;
+}
+
+class EveryScene : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryScene, LoadsAndRunsWithoutErrorsOrComplaints) {
+    ContentWorld cw;
+    ASSERT_TRUE(cw.projectRead);
+    ASSERT_TRUE(cw.soundsRead);
+    ASSERT_TRUE(cw.load(GetParam()));
+    cw.seconds(5);
+    EXPECT_EQ(cw.scene(), GetParam());
+    EXPECT_TRUE(cw.errors().empty()) << cw.errors().front();
+    for (const std::string& c : cw.dataComplaints()) ADD_FAILURE() << c;
+    if (GetParam().rfind("Level", 0) == 0 && GetParam() != "Level_selection") {
+        const GameManager* gm = cw.world.findAllOfType<GameManager>().front();
+        EXPECT_GT(gm->enemyCount, 10);  // a dozen and more, none woken yet
+        EXPECT_FALSE(gm->islevelfailed);
+        EXPECT_EQ(cw.world.timeScale(), 1.0f);
+        ASSERT_NE(activeCamera(cw.world), nullptr);
+        EXPECT_NE(activeCamera(cw.world)->gameObject().getComponent<ThirdPersonCamera>(), nullptr);
+        EXPECT_TRUE(cw.world.system<AudioSystem>() != nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, ::testing::ValuesIn(gameScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+TEST(TheRoadToALevel, MenuSelectionLoadingScreenLevel) {
+    ContentWorld cw;
+    ASSERT_TRUE(cw.load("MainMenu"));
+    cw.seconds(1);
+    ASSERT_NE(AdsNetwork::Instance(), nullptr);
+    cw.click("Canvas/PlayButton");
+    cw.frames(2);
+    ASSERT_EQ(cw.scene(), "Level_selection");
+    // First run: only the first level is open, and the go button waits for a choice.
+    EXPECT_NE(cw.world.find("Canvas/Locks/Lock2"), nullptr);
+    EXPECT_NE(cw.world.find("Canvas/Locks/Lock10"), nullptr);
+    EXPECT_FALSE(cw.world.find("Canvas/GoButton")->getComponent<Button>()->accepts());
+    cw.click("Canvas/Levels/Level1");
+    cw.frames(3);
+    EXPECT_EQ(cw.host.settings().getString("leveltoloadz"), "Level1");
+    EXPECT_NE(cw.world.find("Canvas/Levels/Level1/Highlight"), nullptr);
+    cw.click("Canvas/GoButton");
+    cw.frames(2);
+    ASSERT_EQ(cw.scene(), "LoadingLevel");
+    cw.seconds(7);  // the level takes over at the bar's 60 percent step, 5 s in
+    EXPECT_EQ(cw.scene(), "Level1");
+    EXPECT_NE(AdsNetwork::Instance(), nullptr);  // the front lives on
+    EXPECT_NE(cw.world.findWithTag("Player"), nullptr);
+    EXPECT_TRUE(cw.errors().empty()) << cw.errors().front();
+    for (const std::string& c : cw.dataComplaints()) ADD_FAILURE() << c;
+}
+
+struct LevelOne : ::testing::Test {
+    ContentWorld cw;
+    void SetUp() override {
+        ASSERT_TRUE(cw.load("Level1"));
+        cw.seconds(1);
+    }
+};
+
+TEST_F(LevelOne, PauseStopsTheGameAndResumeGoesOn) {
+    cw.tap("Canvas/PauseButton");
+    cw.frames(2);
+    EXPECT_EQ(cw.world.timeScale(), 0.0f);
+    EXPECT_TRUE(cw.world.system<AudioSystem>()->paused());
+    ASSERT_NE(cw.world.find("Canvas/PausePanel"), nullptr);
+    cw.click("Canvas/PausePanel/Box/Resume");
+    cw.frames(2);
+    EXPECT_EQ(cw.world.timeScale(), 1.0f);
+    EXPECT_FALSE(cw.world.system<AudioSystem>()->paused());
+    EXPECT_EQ(cw.world.find("Canvas/PausePanel"), nullptr);
+}
+
+TEST_F(LevelOne, RestartAndHomeLeaveThePause) {
+    cw.tap("Canvas/PauseButton");
+    cw.frames(2);
+    cw.click("Canvas/PausePanel/Box/Restart");
+    cw.frames(2);
+    EXPECT_EQ(cw.scene(), "Level1");
+    EXPECT_EQ(cw.world.timeScale(), 1.0f);
+    cw.seconds(1);
+    cw.tap("Canvas/PauseButton");
+    cw.frames(2);
+    cw.click("Canvas/PausePanel/Box/Home");
+    cw.frames(2);
+    EXPECT_EQ(cw.scene(), "MainMenu");
+    EXPECT_EQ(cw.world.timeScale(), 1.0f);
+    EXPECT_FALSE(cw.world.system<AudioSystem>()->paused());
+}
+
+TEST_F(LevelOne, TheLevelIsLostWhenItsTimeRunsOut) {
+    cw.world.findAllOfType<GameManager>().front()->time = 2.0f;
+    cw.seconds(4);
+    const auto shown = cw.shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Level/Canvas/LossPanel"), shown.end());
+    EXPECT_EQ(cw.world.timeScale(), 0.0f);
+    EXPECT_EQ(cw.world.find("Canvas/GiantControls"), nullptr);  // the controls went with the loss
+    cw.click("Canvas/LossPanel/Box/Restart");
+    cw.frames(2);
+    EXPECT_EQ(cw.scene(), "Level1");
+    EXPECT_EQ(cw.world.timeScale(), 1.0f);
+    EXPECT_NE(cw.world.find("Canvas/GiantControls"), nullptr);
+}
+
+TEST(LevelTwo, TheSwitchControlExchangesTheFormsWhereTheyStand) {
+    ContentWorld cw;
+    ASSERT_TRUE(cw.load("Level2"));
+    cw.seconds(1);
+    GameObject* giant = cw.world.find("Level/Giant");
+    ASSERT_NE(giant, nullptr);
+    const Vec3 spot = giant->transform().position();
+    cw.click("Canvas/GiantControls/SwitchForm");
+    cw.frames(2);
+    GameObject* human = cw.world.findWithTag("Player");
+    ASSERT_NE(human, nullptr);
+    EXPECT_NE(human->getComponent<HumanScript>(), nullptr);
+    EXPECT_FALSE(giant->activeSelf());
+    EXPECT_LT(glm::length(human->transform().position() - spot), 0.5f);
+    EXPECT_NE(cw.world.find("HumanCanvas/HumanControls"), nullptr);
+    EXPECT_EQ(cw.world.find("Canvas/GiantControls"), nullptr);
+    cw.seconds(1);
+    // The camera swings over to the human form.
+    EXPECT_EQ(activeCamera(cw.world)->gameObject().getComponent<ThirdPersonCamera>()->target.get(), human);
+    // The human walks with the stick and turns with it.
+    cw.world.input().setAxis("Vertical", 1.0f);
+    cw.world.input().setAxis("Horizontal", 0.5f);
+    const float yaw = human->transform().eulerAngles().y;
+    cw.seconds(1);
+    cw.world.input().setAxis("Vertical", 0.0f);
+    cw.world.input().setAxis("Horizontal", 0.0f);
+    EXPECT_GT(glm::length(human->transform().position() - spot), 1.5f);
+    EXPECT_NE(human->transform().eulerAngles().y, yaw);
+    cw.seconds(0.5);
+    cw.click("HumanCanvas/HumanControls/SwitchForm");
+    cw.frames(2);
+    EXPECT_TRUE(giant->activeInHierarchy());
+    EXPECT_FALSE(human->activeSelf());
+    EXPECT_EQ(cw.world.findWithTag("Player"), giant);
+    EXPECT_TRUE(cw.errors().empty()) << cw.errors().front();
+    for (const std::string& c : cw.dataComplaints()) ADD_FAILURE() << c;
+}
+
+}  // namespace
+}  // namespace st::game::test
