@@ -23,6 +23,7 @@ GREEN = (0.2, 0.6, 0.32, 0.95)
 RED = (0.72, 0.22, 0.2, 0.95)
 GREY = (0.22, 0.25, 0.32, 0.95)
 ROUND = (1, 1, 1, 0.22)            # the round action buttons
+ORANGE = (0.9, 0.5, 0.12, 0.95)    # the form switch, which must catch the eye
 LEVEL_COUNT = 10
 GIANT_HEALTH = 300           # the giant form takes 60 bullets or blows of 5
 HUMAN_HEALTH = 100
@@ -119,7 +120,7 @@ def giant_controls():
                       comps={"FlyDown": {"tron": "Giant", "downSpeed": 12, "rayheight": 2.5}},
                       onPress=[bind("Canvas/GiantControls/FlyDown", "buttonpress", "FlyDown")],
                       onRelease=[bind("Canvas/GiantControls/FlyDown", "buttonpressN", "FlyDown")])
-    switch = button("SwitchForm", "HUMAN", rect((0, 0), (420, 60), (170, 64)), BLUE, size=24, key="q", active=False)
+    switch = button("SwitchForm", "TO HUMAN (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q", active=False)
     return {"name": "GiantControls", "components": {"RectTransform": stretch()}, "children": [
         joystick(),
         action("Punch", "PUNCH", (-160, 150), 160, "Giant", "Punch", "PlayerScript"),
@@ -181,12 +182,12 @@ def human_canvas():
                     action("Punch", "PUNCH", (-160, 150), 160, "Human", "Punch", "HumanScript"),
                     action("Kick", "KICK", (-350, 95), 130, "Human", "Kick", "HumanScript"),
                     action("Jump", "JUMP", (-140, 340), 120, "Human", "Jump", "HumanScript"),
-                    button("SwitchForm", "GIANT", rect((0, 0), (420, 60), (170, 64)), BLUE, size=24, key="q",
+                    button("SwitchForm", "TO GIANT (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q",
                            onClick=[bind("FormSwitch", "exchange", "FormSwitch")])]}]}
 
 
 def dual_form_level():
-    """A giant level that also offers the human form: the SWITCH control (HUMAN / GIANT, key Q)
+    """A giant level that also offers the human form: the orange switch control (TO HUMAN / TO GIANT, key Q)
     exchanges the two forms where the one that is out stands."""
     layers = (1 << 0) | (1 << 11) | (1 << 16)  # Default (buildings), Props, Bounds
     return {"name": "DualFormLevel", "instance": "GiantLevel",
@@ -313,7 +314,7 @@ def loading_level():
          "children": [{"name": "Bar", "components": {
              "RectTransform": rect((0.5, 0.5), (0, 0), (740, 30)),
              "Image": {"color": [0.36, 0.8, 0.42, 1], "filled": True, "fillAmount": 0}}}]},
-        label("Hint", "Punch (J), kick (K), jump (Space), fly (F) once you are in the air.", 24,
+        label("Hint", "Punch J, kick K, jump Space, fly F once in the air; from Level 2 on, Q switches between giant and human.", 24,
               rect((0.5, 0), (0, 80), (1100, 40)), color=(0.8, 0.85, 0.9, 1))])
     return {"name": "LoadingLevel", "objects": [
         audio("MenuMusic"), canvas, {"name": "Loader", "components": {"Loading": {"bar": "Canvas/BarFrame/Bar"}}}]}
