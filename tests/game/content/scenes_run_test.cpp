@@ -4,12 +4,14 @@
 // exchanges the player's forms.
 #include "ContentWorld.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraSystem.h"
 #include "engine/ui/Button.h"
 #include "game/content/ThirdPersonCamera.h"
+#include "game/enemies/GunShoot.h"
 #include "game/level/GameManager.h"
 #include "game/level/HumanScript.h"
 #include "game/level/PlayerScript.h"
@@ -130,6 +132,24 @@ TEST_F(LevelOne, TheLevelIsLostWhenItsTimeRunsOut) {
     EXPECT_NE(cw.world.find("Canvas/GiantControls"), nullptr);
 }
 
+TEST_F(LevelOne, AWokenGunmanComesInAndBothItsShotsHitTheGiant) {
+    GameObject* giant = cw.world.find("Level/Giant");
+    GameObject* gunman = cw.world.find("Enemies/RayGunman1");
+    ASSERT_TRUE(giant && gunman);
+    const PlayerScript* player = giant->getComponent<PlayerScript>();
+    giant->transform().setPosition(gunman->transform().position() + Vec3(0, 0, -25));
+    const int health = player->currentHealth;
+    cw.seconds(8);
+    const GunShoot* gun = gunman->getComponent<GunShoot>();
+    ASSERT_NE(gun->lastHit().collider, nullptr);
+    EXPECT_EQ(gun->lastHit().gameObject(), giant);  // the ray found the giant's body
+    EXPECT_LT(glm::length(gunman->transform().position() - giant->transform().position()), 15.0f);
+    // Rays take 1 and bullets 5: both kinds have landed.
+    const int lost = health - player->currentHealth;
+    EXPECT_GT(lost, 5);
+    EXPECT_NE(lost % 5, 0);
+}
+
 TEST(LevelTwo, TheSwitchControlExchangesTheFormsWhereTheyStand) {
     ContentWorld cw;
     ASSERT_TRUE(cw.load("Level2"));
@@ -159,6 +179,18 @@ TEST(LevelTwo, TheSwitchControlExchangesTheFormsWhereTheyStand) {
     EXPECT_GT(glm::length(human->transform().position() - spot), 1.5f);
     EXPECT_NE(human->transform().eulerAngles().y, yaw);
     cw.seconds(0.5);
+    // Its jump control lifts it off the street; it lands and the jump ends.
+    const float floor = human->transform().position().y;
+    cw.click("HumanCanvas/HumanControls/Jump");
+    float top = floor;
+    for (int i = 0; i < 40; ++i) {
+        cw.frames(1);
+        top = std::max(top, human->transform().position().y);
+    }
+    EXPECT_GT(top, floor + 0.8f);
+    cw.seconds(2);
+    EXPECT_NEAR(human->transform().position().y, floor, 0.1f);
+    EXPECT_FALSE(human->getComponent<Animator>()->getBool("Jump"));
     cw.click("HumanCanvas/HumanControls/SwitchForm");
     cw.frames(2);
     EXPECT_TRUE(giant->activeInHierarchy());
