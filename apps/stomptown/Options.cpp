@@ -9,7 +9,7 @@ const char* usageText() {
     return "usage: stomptown [--headless] [--scene NAME] [--frames N | --seconds S] [--fps F] [--seed N]\n"
            "                 [--input FILE] [--trace FILE|-] [--data-dir DIR] [--content DIR] [--dev]\n"
            "                 [--fullscreen] [--size WxH] [--screenshot FILE] [--record FILE] [--stats]\n"
-           "                 [--no-audio] [--help] [--version]\n"
+           "                 [--no-audio] [--check-scenes] [--help] [--version]\n"
            "  --headless      run without a window at a fixed frame time of 1/F seconds\n"
            "  --scene NAME    start in this scene of the build list (default: the first)\n"
            "  --frames N      stop after N frames; --seconds S: after S seconds of real time\n"
@@ -25,7 +25,8 @@ const char* usageText() {
            "  --screenshot F  render --frames frames (default 3) at 1/F seconds each, save them as a PNG, exit\n"
            "  --record FILE   write the session's input as a script that --headless --input replays\n"
            "  --stats         print the mean frame time and the draw calls at the end\n"
-           "  --no-audio      do not open the audio device\n";
+           "  --no-audio      do not open the audio device\n"
+           "  --check-scenes  load every scene and template of the content and report their problems\n";
 }
 
 namespace {
@@ -71,6 +72,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.headless = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--check-scenes") {
+            o.checkScenes = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

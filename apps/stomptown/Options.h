@@ -19,6 +19,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     bool dev = false;
+    bool checkScenes = false;
     // Windowed runs.
     bool fullscreen = false;
     int width = 1280;

@@ -1,7 +1,11 @@
 // stomptown: the game, windowed or headless.
+#include "Demo.h"
 #include "Options.h"
 #include "Runner.h"
 #include "WindowedRunner.h"
+
+#include "engine/host/Host.h"
+#include "game/content/SceneCheck.h"
 
 #include <iostream>
 
@@ -23,6 +27,11 @@ int main(int argc, char** argv) {
     if (options->version) {
         std::cout << "stomptown " << STOMPTOWN_VERSION << "\n";
         return 0;
+    }
+    if (options->checkScenes) {
+        const std::filesystem::path content =
+            options->contentDir.empty() ? st::defaultContentDir() : std::filesystem::path(options->contentDir);
+        return st::game::checkScenes(content, std::cout, st::demo::registerDemoTypes) == 0 ? 0 : 1;
     }
     if (options->headless) return st::app::runHeadless(*options, std::cout, std::cerr);
     return st::app::runWindowed(*options, std::cout, std::cerr);
