@@ -13,12 +13,14 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     World& world = session.world();
 
     const float dt = static_cast<float>(1.0 / options.fps);
+    const int64_t budget = options.frames ? *options.frames
+                                          : static_cast<int64_t>(std::llround((options.seconds ? *options.seconds : 10.0) * options.fps));
+    // A Quit control ends the run after its frame.
     int64_t frames = 0;
-    if (options.frames)
-        frames = *options.frames;
-    else
-        frames = static_cast<int64_t>(std::llround((options.seconds ? *options.seconds : 10.0) * options.fps));
-    for (int64_t i = 0; i < frames; ++i) world.frame(dt);
+    while (frames < budget && !world.exitRequested()) {
+        world.frame(dt);
+        ++frames;
+    }
     world.quit();
     session.flushTrace();
 

@@ -125,6 +125,7 @@ bool Client::step() {
     input_->beginFrame();
     const uint64_t t0 = SDL_GetPerformanceCounter();
     world_.frame(static_cast<float>(dt));
+    if (world_.exitRequested()) quit_ = true;  // a Quit control: this frame is the last
     recorder_.endFrame(world_);
     const uint64_t t1 = SDL_GetPerformanceCounter();
     renderer_->render(world_, w, h);
