@@ -238,13 +238,14 @@ def main_menu():
         backdrop([0.12, 0.18, 0.3, 0.55]),
         label("Title", "STOMPTOWN", 96, rect((0.5, 1), (0, -170), (1000, 130)), color=(1, 0.86, 0.35, 1)),
         label("Tagline", "A giant. A city. Clear the streets.", 30, rect((0.5, 1), (0, -260), (900, 50))),
-        button("PlayButton", "PLAY", rect((0.5, 0.5), (0, -40), (320, 96)), GREEN, size=44, comps={"playgame": {}}),
+        # Right of centre: the medium-rectangle advert stands at the bottom-left from the first scene on.
+        button("PlayButton", "PLAY", rect((0.5, 0.5), (170, -40), (320, 96)), GREEN, size=44, comps={"playgame": {}}),
         {"name": "SoundSwitch", "components": {"RectTransform": rect((1, 1), (-30, -30), (220, 64), pivot=(1, 1)),
                                                "sound": {"musicon": "Canvas/SoundSwitch/SoundOn",
                                                          "musicoff": "Canvas/SoundSwitch/SoundOff"}},
          "children": [dict(sound_on, components=dict(sound_on["components"], RectTransform=stretch())),
                       dict(sound_off, components=dict(sound_off["components"], RectTransform=stretch()))]},
-        button("QuitButton", "QUIT", rect((0, 0), (30, 30), (180, 64), pivot=(0, 0)), GREY, size=24, key="escape",
+        button("QuitButton", "QUIT", rect((0, 1), (30, -30), (180, 64), pivot=(0, 1)), GREY, size=24, key="escape",
                comps={"backtomain": {"exitGUI": "Canvas/ExitDialog"}},
                onClick=[bind("Canvas/QuitButton", "back", "backtomain")]),
         exit_dialog])
