@@ -87,9 +87,9 @@ void Animator::bind(std::shared_ptr<const AnimatorController> c) {
     for (const ParameterDef& p : ac.parameters) values_.push_back(Value{p.b, p.f, p.i});
     behaviours_.assign(ac.states.size(), {});
     for (size_t s = 0; s < ac.states.size(); ++s) {
-        for (const BehaviourSpec& spec : ac.states[s].behaviours) {
-            const std::string where = ac.name + ": state \"" + ac.states[s].name + "\": " + spec.type;
-            const TypeInfo* info = world().types().find(spec.type);
+        for (const BehaviourSpec& wanted : ac.states[s].behaviours) {
+            const std::string where = ac.name + ": state \"" + ac.states[s].name + "\": " + wanted.type;
+            const TypeInfo* info = world().types().find(wanted.type);
             std::shared_ptr<StateMachineBehaviour> b;
             if (info && info->create) b = std::dynamic_pointer_cast<StateMachineBehaviour>(info->create());
             if (!b) {
@@ -97,7 +97,7 @@ void Animator::bind(std::shared_ptr<const AnimatorController> c) {
                 continue;
             }
             BehaviourFieldReader reader(world().log(), where);
-            for (auto it = spec.fields.begin(); it != spec.fields.end(); ++it) {
+            for (auto it = wanted.fields.begin(); it != wanted.fields.end(); ++it) {
                 const FieldInfo* f = info->field(it.key());
                 if (!f) {
                     world().log().debugError(where + ": no field \"" + it.key() + "\"");

@@ -103,7 +103,7 @@ void checkNeeds(const Animator& a, const AnimatorController& c, const std::strin
     for (const std::string& b : n.stateBehaviours) {
         bool carried = false;
         for (const StateDef& s : c.states)
-            for (const BehaviourSpec& spec : s.behaviours) carried = carried || spec.type == b;
+            for (const BehaviourSpec& wanted : s.behaviours) carried = carried || wanted.type == b;
         if (!carried) say("states that carry " + b);
     }
 }
@@ -112,17 +112,17 @@ void checkNeeds(const Animator& a, const AnimatorController& c, const std::strin
 void checkController(const Animator& a, const AnimatorController& c, const Context& cx) {
     const GameObject& o = a.gameObject();
     for (const StateDef& s : c.states) {
-        for (const BehaviourSpec& spec : s.behaviours) {
-            const TypeInfo* t = cx.types->find(spec.type);
+        for (const BehaviourSpec& wanted : s.behaviours) {
+            const TypeInfo* t = cx.types->find(wanted.type);
             std::shared_ptr<Component> made = t && t->create ? t->create() : nullptr;
             if (!made || !dynamic_cast<StateMachineBehaviour*>(made.get())) {
-                cx.problem(o, controllerPlace(a) + ", state \"" + s.name + "\": \"" + spec.type +
+                cx.problem(o, controllerPlace(a) + ", state \"" + s.name + "\": \"" + wanted.type +
                                   "\" is not a registered state behaviour");
                 continue;
             }
-            for (auto it = spec.fields.begin(); it != spec.fields.end(); ++it)
+            for (auto it = wanted.fields.begin(); it != wanted.fields.end(); ++it)
                 if (!t->field(it.key()))
-                    cx.problem(o, controllerPlace(a) + ", state \"" + s.name + "\": " + spec.type + " has no field \"" +
+                    cx.problem(o, controllerPlace(a) + ", state \"" + s.name + "\": " + wanted.type + " has no field \"" +
                                       it.key() + "\"");
         }
         for (const ClipEvent& e : s.events) {
