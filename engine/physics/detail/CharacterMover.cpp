@@ -124,23 +124,30 @@ public:
             flags |= CollisionFlags::Sides;
     }
 
+    // Sweeps from pos along disp: the whole way when nothing is met, else up to the first hit
+    // less the skin width, which is then classified. Returns the sweep's hit.
+    SweepHit advance(Vec3& pos, const Vec3& disp, CollisionFlags& flags) const {
+        const float len = glm::length(disp);
+        const SweepHit h = sweep(pos, pos + disp);
+        if (!h.hit) {
+            pos += disp;
+            return h;
+        }
+        pos += disp / len * std::max(0.0f, h.fraction * len - skin_);
+        classify(h, pos, flags);
+        return h;
+    }
+
     // Sideways: slides along what it meets, climbing walkable slopes; `blocked` tells whether a
     // steep surface (a wall, a ledge's face) stood in the way.
     Vec3 slideSideways(Vec3 pos, Vec3 disp, CollisionFlags& flags, bool& blocked) const {
         const Vec3 wanted = disp;
         for (int iter = 0; iter < 4; ++iter) {
-            const float len = glm::length(disp);
-            if (len < 1e-5f) break;
-            const Vec3 dir = disp / len;
-            const SweepHit h = sweep(pos, pos + disp);
-            if (!h.hit) {
-                pos += disp;
-                break;
-            }
-            const float travel = std::max(0.0f, h.fraction * len - skin_);
-            pos += dir * travel;
-            classify(h, pos, flags);
-            Vec3 rest = dir * (len - travel);
+            if (glm::length(disp) < 1e-5f) break;
+            const Vec3 before = pos;
+            const SweepHit h = advance(pos, disp, flags);
+            if (!h.hit) break;
+            Vec3 rest = disp - (pos - before);
             if (walkable(h.normal)) {
                 rest -= h.normal * glm::dot(rest, h.normal);  // up the slope
             } else {
@@ -163,20 +170,13 @@ public:
         Vec3 disp(0.0f, dy, 0.0f);
         const Vec3 wanted = disp;
         for (int iter = 0; iter < 4; ++iter) {
-            const float len = glm::length(disp);
-            if (len < 1e-5f) break;
-            const Vec3 dir = disp / len;
-            const SweepHit h = sweep(pos, pos + disp);
-            if (!h.hit) {
-                pos += disp;
-                break;
-            }
-            const float travel = std::max(0.0f, h.fraction * len - skin_);
-            pos += dir * travel;
-            classify(h, pos, flags);
+            if (glm::length(disp) < 1e-5f) break;
+            const Vec3 before = pos;
+            const SweepHit h = advance(pos, disp, flags);
+            if (!h.hit) break;
             if (dy < 0.0f && walkable(h.normal)) break;
             if (dy > 0.0f && h.normal.y < 0.0f) break;
-            Vec3 rest = dir * (len - travel);
+            Vec3 rest = disp - (pos - before);
             rest -= h.normal * glm::dot(rest, h.normal);
             if (glm::dot(rest, wanted) <= 1e-6f) break;
             disp = rest;
