@@ -18,9 +18,10 @@ function(stomptown_module)
   endif()
 endfunction()
 
-# One GoogleTest program per test folder: stomptown_tests(NAME test_engine_core DIR tests/engine/core DEPS ...)
+# One GoogleTest program per test folder: stomptown_tests(NAME test_engine_core DIR tests/engine/core DEPS ...
+# [LABEL slow]); scripts/test leaves out the tests labelled slow unless asked for them.
 function(stomptown_tests)
-  cmake_parse_arguments(T "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR;LABEL" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${T_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -31,5 +32,9 @@ function(stomptown_tests)
   target_compile_definitions(${T_NAME} PRIVATE
     STOMPTOWN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     STOMPTOWN_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  if(T_LABEL)
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 900 LABELS ${T_LABEL})
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

@@ -9,7 +9,7 @@ const char* usageText() {
     return "usage: stomptown [--headless] [--scene NAME] [--frames N | --seconds S] [--fps F] [--seed N]\n"
            "                 [--input FILE] [--trace FILE|-] [--data-dir DIR] [--content DIR] [--dev]\n"
            "                 [--fullscreen] [--size WxH] [--screenshot FILE] [--record FILE] [--stats]\n"
-           "                 [--no-audio] [--check-scenes] [--help] [--version]\n"
+           "                 [--no-audio] [--autoplay] [--check-scenes] [--help] [--version]\n"
            "  --headless      run without a window at a fixed frame time of 1/F seconds\n"
            "  --scene NAME    start in this scene of the build list (default: the first)\n"
            "  --frames N      stop after N frames; --seconds S: after S seconds of real time\n"
@@ -26,6 +26,8 @@ const char* usageText() {
            "  --record FILE   write the session's input as a script that --headless --input replays\n"
            "  --stats         print the mean frame time and the draw calls at the end\n"
            "  --no-audio      do not open the audio device\n"
+           "  --autoplay      the bot plays from the first scene (or --scene) through one level, taps NEXT\n"
+           "                  LEVEL after a win and prints the outcome; exit status 0 won, 1 lost or unfinished\n"
            "  --check-scenes  load every scene and template of the content and report their problems\n";
 }
 
@@ -72,6 +74,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.headless = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--check-scenes") {
             o.checkScenes = true;
         } else if (a == "--help" || a == "-h") {
@@ -159,6 +163,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (o.headless && (!o.screenshotFile.empty() || !o.recordFile.empty() || o.fullscreen)) {
         error = "--screenshot, --record and --fullscreen need the window (leave out --headless)";
+        return std::nullopt;
+    }
+    if (o.autoplay && !o.inputFile.empty()) {
+        error = "give --autoplay or --input, not both";
         return std::nullopt;
     }
     return o;

@@ -13,8 +13,9 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     World& world = session.world();
 
     const float dt = static_cast<float>(1.0 / options.fps);
-    const int64_t budget = options.frames ? *options.frames
-                                          : static_cast<int64_t>(std::llround((options.seconds ? *options.seconds : 10.0) * options.fps));
+    // Without a budget a run lasts 10 s; the bot's, until it is done (at most half an hour).
+    const double seconds = options.seconds ? *options.seconds : options.autoplay ? 1800.0 : 10.0;
+    const int64_t budget = options.frames ? *options.frames : static_cast<int64_t>(std::llround(seconds * options.fps));
     // A Quit control ends the run after its frame.
     int64_t frames = 0;
     while (frames < budget && !world.exitRequested()) {
@@ -25,8 +26,9 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     session.flushTrace();
 
     // The summary goes to standard error when the trace takes standard output.
-    session.printSummary(session.traceOut() == &out ? err : out, frames);
-    return 0;
+    std::ostream& summary = session.traceOut() == &out ? err : out;
+    session.printSummary(summary, frames);
+    return session.reportAutoplay(summary);
 }
 
 }  // namespace st::app

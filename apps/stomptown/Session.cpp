@@ -68,6 +68,11 @@ int Session::open(const Options& options, bool headless, std::ostream& out, std:
         return 3;
     }
     if (script) world.addSystem(std::make_unique<InputScriptPlayer>(std::move(*script)));
+    if (options.autoplay) {
+        auto bot = std::make_unique<autoplay::AutoPlayer>();
+        autoplayer_ = bot.get();
+        world.addSystem(std::move(bot));
+    }
 
     const auto& list = host_->scenes().buildList();
     const std::string scene = !options.scene.empty() ? options.scene : (list.empty() ? "" : list.front().name);
@@ -81,6 +86,18 @@ int Session::open(const Options& options, bool headless, std::ostream& out, std:
         return 3;
     }
     return 0;
+}
+
+int Session::reportAutoplay(std::ostream& out) const {
+    if (!autoplayer_) return 0;
+    const auto& outcome = autoplayer_->outcome();
+    if (outcome) {
+        out << "autoplay: " << outcome->line() << "\n";
+    } else {
+        out << "autoplay: no level played to its end (" << autoplayer_->doing() << ")\n";
+    }
+    if (outcome && !autoplayer_->finished()) out << "autoplay: the run ended before the bot was done\n";
+    return outcome && outcome->won ? 0 : 1;
 }
 
 void Session::printSummary(std::ostream& summary, int64_t frames) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Options.h"
+#include "apps/autoplay/AutoPlayer.h"
 #include "engine/core/Trace.h"
 #include "engine/host/Host.h"
 #include "engine/platform/InputScript.h"
@@ -38,6 +39,10 @@ public:
     void flushTrace() {
         if (traceOut_) traceOut_->flush();
     }
+    // The bot, on --autoplay runs.
+    autoplay::AutoPlayer* autoplayer() const { return autoplayer_; }
+    // The bot's outcome line; the exit status: 0 for a won level, 1 otherwise.
+    int reportAutoplay(std::ostream& out) const;
     // Prints the frames, the game clock, the scene, event counts, the last log lines and errors.
     void printSummary(std::ostream& out, int64_t frames);
 
@@ -46,6 +51,7 @@ private:
     std::ostream* traceOut_ = nullptr;
     std::unique_ptr<Host> host_;
     TraceTally tally_;
+    autoplay::AutoPlayer* autoplayer_ = nullptr;
 };
 
 }  // namespace st::app

@@ -76,7 +76,7 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         summary << line;
     }
     session.printSummary(summary, s.frames);
-    return 0;
+    return session.reportAutoplay(summary);
 }
 
 }  // namespace st::app

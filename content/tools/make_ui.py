@@ -284,7 +284,7 @@ def level_selection():
                              "Image": {"sprite": "ring", "color": [1, 0.85, 0.3, 1], "raycastTarget": False}}}]})
         if n >= 2:
             # Drawn over the level's button, the lock takes the taps meant for it.
-            locks.append({"name": f"Lock{n}", "components": {
+            locks.append({"name": f"Lock{n}", "trace": True, "components": {
                 "RectTransform": rect((0.5, 0.5), pos, (160, 160)),
                 "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.82]}},
                 "children": [label("Padlock", "LOCKED", 24, color=(0.8, 0.8, 0.85, 1))]})

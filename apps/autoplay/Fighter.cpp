@@ -1,6 +1,6 @@
-#include "LevelBot.h"
+#include "apps/autoplay/Fighter.h"
 
-#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavMeshInstance.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/enemies/BruteEnemyScript.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace st::game::test {
+namespace st::autoplay {
 
 namespace {
 
@@ -25,24 +25,28 @@ float angleTo(const Vec3& forward, const Vec3& to) {
     return wrapAngle180(glm::degrees(b - a));
 }
 
+constexpr float kReach = 6.5f;         // a punch lands this far in front...
+constexpr float kReachAngle = 28.0f;   // ...within this angle of the facing
+constexpr float kTurnOnSpot = 30.0f;   // further off than this, stop and turn
+constexpr float kStraightRun = 8.0f;   // closer than this, head straight for the foe
+
 }  // namespace
 
-std::vector<GameObject*> LevelBot::standing() const {
+std::vector<GameObject*> Fighter::standing(World& world) {
     std::vector<GameObject*> out;
-    for (EnemyScript* e : world_.findAllOfType<EnemyScript>())
+    for (game::EnemyScript* e : world.findAllOfType<game::EnemyScript>())
         if (!e->death && e->Surrender.activeInHierarchy()) out.push_back(&e->gameObject());
-    for (BruteEnemyScript* b : world_.findAllOfType<BruteEnemyScript>())
+    for (game::BruteEnemyScript* b : world.findAllOfType<game::BruteEnemyScript>())
         if (!b->death && b->Surrender.activeInHierarchy()) out.push_back(&b->gameObject());
     return out;
 }
 
-Vec3 LevelBot::steerPoint(const Vec3& from, const Vec3& to) {
+Vec3 Fighter::steerPoint(const Vec3& from, const Vec3& to) const {
     auto* nav = world_.system<NavigationSystem>();
     const int type = nav ? nav->agentTypeIndex("Giant") : -1;
     NavMeshInstance* mesh = type >= 0 ? nav->meshFor(world_, type) : nullptr;
     if (!mesh || !mesh->valid()) return to;
-    const Vec3 reach(4.0f, 6.0f, 4.0f);
-    auto start = mesh->nearest(from, reach);
+    auto start = mesh->nearest(from, Vec3(4.0f, 6.0f, 4.0f));
     auto end = mesh->nearest(to, Vec3(12.0f, 6.0f, 12.0f));
     if (!start || !end) return to;
     dtPolyRef polys[256];
@@ -59,24 +63,14 @@ Vec3 LevelBot::steerPoint(const Vec3& from, const Vec3& to) {
     return to;
 }
 
-void LevelBot::set(float h, float v, bool punch) {
-    InputState& in = world_.input();
-    in.setAxis("Horizontal", h);
-    in.setAxis("Vertical", v);
-    in.setKey("x", punch);
-    punchesHeld += punch ? 1 : 0;
-}
-
-void LevelBot::drive() {
-    GameObject* me = world_.findWithTag("Player");
-    if (!me) return set(0, 0, false);
-    const Transform& t = me->transform();
+FightMove Fighter::next(const GameObject& me, bool running) {
+    const Transform& t = me.transform();
     const Vec3 pos = t.position();
     const Vec3 ahead = t.forward();
     const double now = world_.clock().unscaledTime;
 
-    const std::vector<GameObject*> foes = standing();
-    if (foes.empty()) return set(0, 0, false);
+    const std::vector<GameObject*> foes = standing(world_);
+    if (foes.empty()) return {{0, 0}, false, "nobody left"};
     const bool targetStands = std::find(foes.begin(), foes.end(), target_) != foes.end();
     if (!targetStands || now >= retargetAt_) {
         float best = std::numeric_limits<float>::max();
@@ -88,15 +82,10 @@ void LevelBot::drive() {
     // Anyone in reach in front is punched first.
     for (GameObject* f : foes) {
         const Vec3 p = f->transform().position();
-        const Vec3 d = p - pos;
-        if (flatDistance(p, pos) < 6.5f && std::abs(angleTo(ahead, d)) < 28.0f) {
-            note = "punching " + f->name();
-            return set(0, 0, true);
-        }
+        if (flatDistance(p, pos) < kReach && std::abs(angleTo(ahead, p - pos)) < kReachAngle)
+            return {{0, 0}, true, "punching " + f->name()};
     }
 
-    const Animator* anim = me->getComponent<Animator>();
-    const bool running = anim && anim->currentStateName() == "Run";
     // Stuck against something while running: turn away for a moment.
     if (now - lastPlaceTime_ > 2.0) {
         if (running && flatDistance(pos, lastPlace_) < 1.5f) {
@@ -106,18 +95,18 @@ void LevelBot::drive() {
         lastPlace_ = pos;
         lastPlaceTime_ = now;
     }
-    if (now < unstuckUntil_) return set(unstuckTurn_, 1, false);
+    if (now < unstuckUntil_) return {{unstuckTurn_, 1}, false, "unsticking"};
 
     const Vec3 goal = target_->transform().position();
-    const Vec3 steer = flatDistance(goal, pos) < 8.0f ? goal : steerPoint(pos, goal);
+    const Vec3 steer = flatDistance(goal, pos) < kStraightRun ? goal : steerPoint(pos, goal);
     const float angle = angleTo(ahead, steer - pos);
-    note = "after " + target_->name();
-    if (std::abs(angle) > 30.0f) {
+    const std::string note = "after " + target_->name();
+    if (std::abs(angle) > kTurnOnSpot) {
         // Turning on the spot needs the stick centred once after a run.
-        if (running) return set(0, 0, false);
-        return set(angle > 0 ? 1.0f : -1.0f, 0, false);
+        if (running) return {{0, 0}, false, note};
+        return {{angle > 0 ? 1.0f : -1.0f, 0}, false, note};
     }
-    set(std::clamp(angle / 30.0f, -1.0f, 1.0f), 1, false);
+    return {{std::clamp(angle / kTurnOnSpot, -1.0f, 1.0f), 1}, false, note};
 }
 
-}  // namespace st::game::test
+}  // namespace st::autoplay

@@ -1,0 +1,188 @@
+#include "apps/autoplay/AutoPlayer.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "game/level/GameManager.h"
+#include "game/level/HumanScript.h"
+#include "game/level/PlayerScript.h"
+#include "game/shared/Names.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace st::autoplay {
+
+namespace {
+
+// The controls, by their place in the scenes.
+constexpr const char* kPlay = "Canvas/PlayButton";
+constexpr const char* kGo = "Canvas/GoButton";
+constexpr const char* kStick = "Canvas/GiantControls/Joystick";
+constexpr const char* kPunch = "Canvas/GiantControls/Punch";
+constexpr const char* kToGiant = "HumanCanvas/HumanControls/SwitchForm";
+constexpr const char* kNext = "Box/Next";  // in the win panel
+
+constexpr double kSettle = 0.6;        // a new screen is looked at this long before the first tap
+constexpr double kBetweenTaps = 0.5;
+constexpr double kPunchEvery = 0.15;
+constexpr double kOutcomeShown = 1.5;  // the win or loss panel is looked at this long
+
+std::string clockText(float seconds) {
+    const int s = std::max(0, static_cast<int>(std::floor(seconds)));
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
+    return buf;
+}
+
+// The health of the form that is out (the giant's when neither is).
+void readHealth(World& world, int& health, int& maxHealth) {
+    if (GameObject* me = world.findWithTag("Player")) {
+        if (auto* h = me->getComponent<game::HumanScript>()) {
+            health = h->currentHealth, maxHealth = h->startingHealth;
+            return;
+        }
+        if (auto* g = me->getComponent<game::PlayerScript>()) {
+            health = g->currentHealth, maxHealth = g->startingHealth;
+            return;
+        }
+    }
+    const auto giants = world.findAllOfType<game::PlayerScript>();
+    if (!giants.empty()) health = giants.front()->currentHealth, maxHealth = giants.front()->startingHealth;
+}
+
+}  // namespace
+
+std::string LevelOutcome::line() const {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s %s: %s left, health %d/%d, %d of %d enemies down in %.1f s", level.c_str(),
+                  won ? "won" : "lost", clockText(timeLeft).c_str(), health, maxHealth, enemies - standing, enemies,
+                  playedSeconds);
+    return buf;
+}
+
+bool AutoPlayer::waiting(World& world) const { return world.clock().unscaledTime < nextActionAt_; }
+void AutoPlayer::pause(World& world, double seconds) { nextActionAt_ = world.clock().unscaledTime + seconds; }
+
+void AutoPlayer::finish(World& world) {
+    if (touch_) touch_->letGo();
+    finished_ = true;
+    world.requestExit();
+}
+
+void AutoPlayer::readInput(World& world) {
+    if (finished_) return;
+    if (!touch_) touch_ = std::make_unique<Touch>(world);
+    const auto* scenes = world.system<SceneManager>();
+    const std::string scene = scenes ? scenes->activeSceneName() : std::string();
+    if (scene != scene_) {
+        scene_ = scene;
+        touch_->letGo();
+        fighter_ = std::make_unique<Fighter>(world);
+        enemiesAtStart_ = -1;
+        picked_.clear();
+        pause(world, kSettle);
+    }
+    if (scene == game::scenes::MainMenu) return onMainMenu(world);
+    if (scene == game::scenes::LevelSelection) return onLevelSelection(world);
+    if (!world.findAllOfType<game::GameManager>().empty()) return inLevel(world);
+    doing_ = "waiting on " + scene;
+}
+
+void AutoPlayer::onMainMenu(World& world) {
+    if (waiting(world)) return;
+    doing_ = "tapping PLAY";
+    touch_->tap(kPlay);
+    pause(world, kBetweenTaps * 2);
+}
+
+void AutoPlayer::onLevelSelection(World& world) {
+    if (waiting(world)) return;
+    if (phase_ == Phase::LeavingLevel) {
+        doing_ = "back at the level selection";
+        return finish(world);
+    }
+    // The furthest level whose button no lock covers.
+    int open = 1;
+    for (int n = 2; n <= static_cast<int>(game::scenes::Levels.size()); ++n) {
+        if (touch_->control("Canvas/Locks/Lock" + std::to_string(n))) break;
+        open = n;
+    }
+    const std::string level(game::scenes::Levels[static_cast<size_t>(open - 1)]);
+    if (picked_ != level) {
+        doing_ = "picking " + level;
+        touch_->tap("Canvas/Levels/" + level);
+        picked_ = level;
+    } else {
+        doing_ = "tapping GO";
+        touch_->tap(kGo);
+        picked_.clear();  // still here at the next look: pick it again
+    }
+    pause(world, kBetweenTaps);
+}
+
+void AutoPlayer::inLevel(World& world) {
+    game::GameManager* gm = world.findAllOfType<game::GameManager>().front();
+    if (enemiesAtStart_ < 0) {
+        enemiesAtStart_ = static_cast<int>(Fighter::standing(world).size());
+        levelStartedAt_ = world.time();
+        phase_ = Phase::Playing;
+    }
+    GameObject* winPanel = gm->youWin.get();
+    const bool won = winPanel && winPanel->activeInHierarchy();
+    const bool lost = gm->youLose.get() && gm->youLose.get()->activeInHierarchy();
+
+    if (phase_ == Phase::Playing) {
+        if (won || lost) {
+            LevelOutcome o;
+            o.level = scene_;
+            o.won = won;
+            o.timeLeft = gm->time;
+            readHealth(world, o.health, o.maxHealth);
+            o.enemies = enemiesAtStart_;
+            o.standing = static_cast<int>(Fighter::standing(world).size());
+            o.playedSeconds = world.time() - levelStartedAt_;
+            outcome_ = o;
+            doing_ = o.line();
+            touch_->letGo();
+            phase_ = Phase::ShowingOutcome;
+            pause(world, kOutcomeShown);
+            return;
+        }
+        GameObject* me = world.findWithTag("Player");
+        if (!me) return;
+        const double now = world.clock().unscaledTime;
+        if (me->getComponent<game::HumanScript>()) {
+            // The bot fights as the giant: out of the human form first.
+            touch_->letGo();
+            if (!waiting(world)) {
+                doing_ = "switching to the giant";
+                touch_->tap(kToGiant);
+                pause(world, kBetweenTaps * 2);
+            }
+            return;
+        }
+        const Animator* anim = me->getComponent<Animator>();
+        const FightMove move = fighter_->next(*me, anim && anim->currentStateName() == "Run");
+        doing_ = move.note;
+        touch_->stick(kStick, move.stick);
+        if (move.punch && now >= nextPunchAt_) {
+            touch_->tap(kPunch);
+            nextPunchAt_ = now + kPunchEvery;
+        }
+        return;
+    }
+
+    if (waiting(world)) return;
+    if (!outcome_ || !outcome_->won) {
+        doing_ = "lost at the loss panel";
+        return finish(world);
+    }
+    // NEXT LEVEL, again if an advert took the tap.
+    doing_ = "tapping NEXT LEVEL";
+    if (Transform* next = winPanel ? winPanel->transform().find(kNext) : nullptr) touch_->tap(next->gameObject());
+    phase_ = Phase::LeavingLevel;
+    pause(world, kBetweenTaps * 2);
+}
+
+}  // namespace st::autoplay

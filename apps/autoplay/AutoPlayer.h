@@ -1,0 +1,66 @@
+// The autoplay bot: plays the game as a person would, only with the taps and the stick of the
+// touch screen. On the main menu it taps PLAY; on the level selection it picks the furthest level
+// open and taps GO; on the loading screen it waits; in a level
+// it fights until the win or the loss panel shows. After a win it taps NEXT LEVEL and ends the
+// run once the level selection is back; after a loss it ends the run at the loss panel. It asks
+// the world to exit when it is done, so the headless runner and the window both stop.
+#pragma once
+
+#include "apps/autoplay/Fighter.h"
+#include "apps/autoplay/Touch.h"
+#include "engine/core/System.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace st::autoplay {
+
+struct LevelOutcome {
+    std::string level;
+    bool won = false;
+    float timeLeft = 0.0f;   // seconds on the level's countdown
+    int health = 0;          // the form that was out
+    int maxHealth = 0;
+    int enemies = 0;         // standing when the level began
+    int standing = 0;        // standing at the end
+    double playedSeconds = 0.0;  // game time from the level's start to the outcome
+    // "Level1 won: 1:47 left, health 262/300, 12 of 12 enemies down in 73.2 s"
+    std::string line() const;
+};
+
+class AutoPlayer : public System {
+public:
+    void readInput(World& world) override;
+
+    bool finished() const { return finished_; }
+    const std::optional<LevelOutcome>& outcome() const { return outcome_; }
+    // What it is doing now, for a test's message.
+    const std::string& doing() const { return doing_; }
+
+private:
+    enum class Phase { Playing, ShowingOutcome, LeavingLevel, Done };
+    void onMainMenu(World& world);
+    void onLevelSelection(World& world);
+    void inLevel(World& world);
+    void finish(World& world);
+    // Waits this long (real seconds) before the next tap: a person's pace, and the time for a
+    // screen to settle.
+    bool waiting(World& world) const;
+    void pause(World& world, double seconds);
+
+    std::unique_ptr<Touch> touch_;
+    std::unique_ptr<Fighter> fighter_;
+    std::string scene_;
+    Phase phase_ = Phase::Playing;
+    double nextActionAt_ = 0.0;
+    double levelStartedAt_ = 0.0;
+    double nextPunchAt_ = 0.0;
+    int enemiesAtStart_ = -1;
+    std::string picked_;
+    std::optional<LevelOutcome> outcome_;
+    bool finished_ = false;
+    std::string doing_;
+};
+
+}  // namespace st::autoplay

@@ -1,0 +1,47 @@
+// What the bot does in a level each frame, from what it can see: where it stands and faces, and
+// where the enemies still standing are. It runs along the giant's walkable streets to the
+// nearest one, turns to face it and punches once it is in reach; when it stops getting anywhere
+// it turns away for a moment.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace st {
+class GameObject;
+class World;
+}
+
+namespace st::autoplay {
+
+struct FightMove {
+    Vec2 stick{0.0f};    // deflection, up = forwards
+    bool punch = false;  // a foe is in reach in front
+    std::string note;    // what it is about, for a trace or a test's message
+};
+
+class Fighter {
+public:
+    explicit Fighter(World& world) : world_(world) {}
+
+    // `me` is the form that is out.
+    FightMove next(const GameObject& me, bool running);
+
+    // Enemies still standing: their "Surrender" marker is up.
+    static std::vector<GameObject*> standing(World& world);
+
+private:
+    Vec3 steerPoint(const Vec3& from, const Vec3& to) const;
+
+    World& world_;
+    GameObject* target_ = nullptr;
+    double retargetAt_ = 0.0;
+    Vec3 lastPlace_{0.0f};
+    double lastPlaceTime_ = 0.0;
+    double unstuckUntil_ = -1.0;
+    float unstuckTurn_ = 1.0f;
+};
+
+}  // namespace st::autoplay

@@ -1,0 +1,55 @@
+#include "helpers/AutoplayRun.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace st::test {
+
+std::optional<BotOutcome> botOutcome(const std::string& out) {
+    static const std::regex line(
+        R"(autoplay: (\S+) (won|lost): (\d+):(\d\d) left, health (-?\d+)/(\d+), (\d+) of (\d+) enemies down in [\d.]+ s)");
+    std::smatch m;
+    if (!std::regex_search(out, m, line)) return std::nullopt;
+    BotOutcome o;
+    o.level = m[1];
+    o.won = m[2] == "won";
+    o.secondsLeft = std::stoi(m[3]) * 60 + std::stoi(m[4]);
+    o.health = std::stoi(m[5]);
+    o.maxHealth = std::stoi(m[6]);
+    o.down = std::stoi(m[7]);
+    o.enemies = std::stoi(m[8]);
+    return o;
+}
+
+RunResult autoplay(const TempDir& scratch, const std::string& dataDir, const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--autoplay", "--data-dir", dataDir};
+    all.insert(all.end(), args.begin(), args.end());
+    return runStomptown(all, scratch);
+}
+
+void expectBotWon(const RunResult& r, const std::string& level, const std::string& stored) {
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto o = botOutcome(r.out);
+    ASSERT_TRUE(o) << r.out << r.err;
+    EXPECT_EQ(o->level, level);
+    EXPECT_TRUE(o->won) << r.out;
+    EXPECT_EQ(o->down, o->enemies) << r.out;
+    EXPECT_GT(o->enemies, 0);
+    EXPECT_GT(o->health, 0) << r.out;
+    EXPECT_GT(o->secondsLeft, 0) << r.out;
+
+    // Only a person's input: the stick and the punch button, tapped where they are on screen.
+    EXPECT_FALSE(r.events("ui", "object", "Level/Canvas/GiantControls/Punch").empty());
+    EXPECT_FALSE(r.events("ui", "object", "Level/Canvas/WinPanel/Box/Next").empty());
+
+    const auto writes = r.events("store", "key", "savedlevel");
+    ASSERT_FALSE(writes.empty()) << "the next-level button stored nothing";
+    EXPECT_EQ(writes.back()["value"], stored);
+    const auto scenes = r.events("scene");
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back()["name"], "Level_selection");
+    for (const Json& e : r.events("error")) ADD_FAILURE() << e.dump();
+}
+
+}  // namespace st::test

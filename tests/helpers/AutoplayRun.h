@@ -1,0 +1,31 @@
+// Runs the program's bot (stomptown --autoplay) on the shipped content and reads its outcome
+// line back, for the scenario tests that the bot wins levels.
+#pragma once
+
+#include "helpers/Stomptown.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace st::test {
+
+// "autoplay: Level1 won: 1:30 left, health 273/300, 12 of 12 enemies down in 89.2 s"
+struct BotOutcome {
+    std::string level;
+    bool won = false;
+    int secondsLeft = 0;
+    int health = 0, maxHealth = 0;
+    int down = 0, enemies = 0;
+};
+std::optional<BotOutcome> botOutcome(const std::string& programOutput);
+
+// `stomptown --headless --autoplay --data-dir <dataDir> args...` on the shipped content.
+RunResult autoplay(const TempDir& scratch, const std::string& dataDir, const std::vector<std::string>& args = {});
+
+// What a won level shows from the outside: exit status 0, every enemy down with health left,
+// the fight fought through the on-screen stick and punch button, the next-level button's
+// progress stored (`stored`), the run ended back on the level selection, and no errors.
+void expectBotWon(const RunResult& r, const std::string& level, const std::string& stored);
+
+}  // namespace st::test
