@@ -27,7 +27,7 @@ const char* usageText() {
            "  --stats         print the mean frame time and the draw calls at the end\n"
            "  --no-audio      do not open the audio device\n"
            "  --autoplay      the bot plays from the first scene (or --scene) through one level, taps NEXT\n"
-           "                  LEVEL after a win and prints the outcome; exit status 0 won, 1 lost or unfinished\n"
+           "                  LEVEL after a win and prints the outcome; exit status 1 when it lost the level\n"
            "  --check-scenes  load every scene and template of the content and report their problems\n";
 }
 

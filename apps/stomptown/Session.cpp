@@ -97,7 +97,7 @@ int Session::reportAutoplay(std::ostream& out) const {
         out << "autoplay: no level played to its end (" << autoplayer_->doing() << ")\n";
     }
     if (outcome && !autoplayer_->finished()) out << "autoplay: the run ended before the bot was done\n";
-    return outcome && outcome->won ? 0 : 1;
+    return outcome && !outcome->won ? 1 : 0;
 }
 
 void Session::printSummary(std::ostream& summary, int64_t frames) {

@@ -41,7 +41,7 @@ public:
     }
     // The bot, on --autoplay runs.
     autoplay::AutoPlayer* autoplayer() const { return autoplayer_; }
-    // The bot's outcome line; the exit status: 0 for a won level, 1 otherwise.
+    // The bot's outcome line; the exit status: 1 for a lost level, else 0.
     int reportAutoplay(std::ostream& out) const;
     // Prints the frames, the game clock, the scene, event counts, the last log lines and errors.
     void printSummary(std::ostream& out, int64_t frames);

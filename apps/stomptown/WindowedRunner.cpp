@@ -26,6 +26,7 @@ ClientOptions clientOptions(const Options& o, Session& session) {
         c.screenshotPath = o.screenshotFile;
         if (!c.frames && !c.seconds) c.frames = 3;
         c.fixedFrameTime = 1.0 / o.fps;
+        c.drawLastFrameOnly = c.frames.has_value();
         c.window.vsync = false;
         c.window.resizable = false;
         c.suspendable = false;

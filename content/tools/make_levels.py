@@ -141,7 +141,32 @@ def district(n, blocks, rng, open_blocks=(), car_chance=0.5):
         objects.append({"name": name, "layer": "Bounds", "transform": {"position": [r2(pos[0]), wall_h / 2 - 1, r2(pos[1])],
                                                                       "scale": [r2(size[0]), wall_h, r2(size[1])]},
                         "components": {"BoxCollider": {}}})
+    objects += outskirts(half, random.Random(int(half * 100)))
     return {"name": "District", "children": objects}, half
+
+
+def outskirts(half, rng):
+    """What lies beyond the edge walls, to look at only: open ground to the horizon and a ring of
+    far buildings, so the city does not end in empty sky. Nothing here collides or is walked on."""
+    objects = [{"name": "Outskirts", "transform": {"position": [0, -0.6, 0], "scale": [r2(12 * half), 1, r2(12 * half)]},
+                "components": {"MeshRenderer": {"color": [0.32, 0.4, 0.27, 1], "castShadows": False}}}]
+    k = 0
+    for side in range(4):
+        along = -half - 30.0
+        while along < half + 30.0:
+            w = rng.uniform(16, 30)
+            h = rng.choice([18, 24, 30, 40, 52, 64])
+            out = half + 26 + rng.uniform(0, 20)
+            depth = rng.uniform(16, 28)
+            x, z = (along + w / 2, out + depth / 2) if side < 2 else (out + depth / 2, along + w / 2)
+            if side % 2:
+                x, z = -x, -z
+            k += 1
+            sx, sz = (w, depth) if side < 2 else (depth, w)
+            objects.append({"name": f"Far{k}", "transform": {"position": [r2(x), r2(h / 2), r2(z)], "scale": [r2(sx), r2(h), r2(sz)]},
+                            "components": {"MeshRenderer": {"color": list(FACADES[k % len(FACADES)]) + [1]}}})
+            along += w + rng.uniform(2, 10)
+    return objects
 
 
 # ------------------------------------------------------------------ enemies

@@ -163,7 +163,8 @@ def giant_level():
         {"name": "PlayerAnchor", "components": {"PlayerAnchor": {}}},
         {"name": "MainCamera", "transform": {"position": [0, 12, -24]}, "components": {
             "Camera": {"fieldOfView": 55, "farClip": 900},
-            "ThirdPersonCamera": {"distance": 24, "height": 12, "lookHeight": 5},
+            "ThirdPersonCamera": {"distance": 17, "height": 24, "lookHeight": 1, "lookAhead": 8,
+                                  "riseHeight": 40},
             "PostProcessProfile": {"vignetteIntensity": 0.5}}},
         {"name": "Minimap", "components": {"MinimapDisplay": {"follow": "PlayerAnchor", "worldRadius": 80}}},
         {"name": "Sun", "transform": {"rotation": [52, 35, 0]},
@@ -286,8 +287,8 @@ def level_selection():
             # Drawn over the level's button, the lock takes the taps meant for it.
             locks.append({"name": f"Lock{n}", "trace": True, "components": {
                 "RectTransform": rect((0.5, 0.5), pos, (160, 160)),
-                "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.82]}},
-                "children": [label("Padlock", "LOCKED", 24, color=(0.8, 0.8, 0.85, 1))]})
+                "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]}},
+                "children": [label("Padlock", "LOCKED", 20, rect((0.5, 0), (0, 24), (150, 30)), color=(1, 0.85, 0.3, 1))]})
     manage = {"SelectButton": "Canvas/GoButton",
               "img": [f"Canvas/Levels/Level{n}/Highlight" for n in range(1, LEVEL_COUNT + 1)]}
     for n in range(2, LEVEL_COUNT + 1):

@@ -13,6 +13,8 @@ namespace {
 // Yaw in degrees of a direction's projection on the ground (0 along +Z, positive towards +X).
 float yawOf(const Vec3& forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
 
+constexpr float kWallClearance = 3.0f;  // metres between the camera and a building
+
 Vec3 flatDirection(float yawDegrees) {
     const float r = glm::radians(yawDegrees);
     return Vec3(std::sin(r), 0.0f, std::cos(r));
@@ -25,20 +27,47 @@ bool ThirdPersonCamera::lookUpTarget() {
     return static_cast<bool>(target.get()) && target.get()->activeInHierarchy();
 }
 
+bool ThirdPersonCamera::blocked(const Vec3& from, const Vec3& to, float& distance) {
+    PhysicsSystem* physics = physicsOf(world());
+    const Vec3 d = to - from;
+    const float length = glm::length(d);
+    if (!physics || length < 0.01f) return false;
+    const auto layers = static_cast<uint32_t>(blockingLayers);
+    RaycastHit hit;
+    if (physics->raycast(from, d / length, length, layers, &hit)) {
+        distance = hit.distance;
+        return true;
+    }
+    // A camera right against a wall sees little but the wall.
+    if (!physics->overlapSphere(to, kWallClearance, layers).empty()) {
+        distance = length;
+        return true;
+    }
+    return false;
+}
+
+Vec3 ThirdPersonCamera::lookPoint(float yawDegrees) const {
+    return target.get()->transform().position() + flatDirection(yawDegrees) * lookAhead + Vec3(0.0f, lookHeight, 0.0f);
+}
+
 Vec3 ThirdPersonCamera::place(float yawDegrees) {
     const Vec3 feet = target.get()->transform().position();
     const Vec3 eye = feet + Vec3(0.0f, lookHeight, 0.0f);
-    Vec3 wanted = feet - flatDirection(yawDegrees) * distance + Vec3(0.0f, height, 0.0f);
-    // A building between the target and the camera pulls it in front of the wall.
-    if (PhysicsSystem* physics = physicsOf(world())) {
-        const Vec3 toCamera = wanted - eye;
-        const float length = glm::length(toCamera);
-        RaycastHit hit;
-        if (length > 0.01f &&
-            physics->raycast(eye, toCamera / length, length, static_cast<uint32_t>(blockingLayers), &hit))
-            wanted = eye + toCamera / length * std::max(hit.distance - 1.0f, 2.0f);
+    const Vec3 back = -flatDirection(yawDegrees);
+    const Vec3 wanted = feet + back * distance + Vec3(0.0f, height, 0.0f);
+    float hitAt = 0.0f;
+    if (!blocked(eye, wanted, hitAt)) return wanted;
+    // Over the building: higher and closer in, in steps, until the view is clear.
+    if (riseHeight > height) {
+        for (float k : {0.25f, 0.5f, 0.75f, 1.0f}) {
+            const Vec3 risen = feet + back * (distance * (1.0f - 0.7f * k)) + Vec3(0.0f, height + (riseHeight - height) * k, 0.0f);
+            float unused = 0.0f;
+            if (!blocked(eye, risen, unused)) return risen;
+        }
     }
-    return wanted;
+    // Else in front of the wall.
+    const Vec3 toCamera = wanted - eye;
+    return eye + glm::normalize(toCamera) * std::max(hitAt - 1.0f, 2.0f);
 }
 
 void ThirdPersonCamera::start() { snap(); }
@@ -47,7 +76,7 @@ void ThirdPersonCamera::snap() {
     if (!lookUpTarget()) return;
     yaw_ = yawOf(target.get()->transform().forward());
     transform().setPosition(place(yaw_));
-    transform().lookAt(target.get()->transform().position() + Vec3(0.0f, lookHeight, 0.0f));
+    transform().lookAt(lookPoint(yaw_));
 }
 
 void ThirdPersonCamera::lateUpdate() {
@@ -60,7 +89,7 @@ void ThirdPersonCamera::lateUpdate() {
     const Vec3 wanted = place(yaw_);
     const Vec3 now = transform().position();
     transform().setPosition(now + (wanted - now) * (1.0f - std::exp(-followSharpness * dt)));
-    transform().lookAt(t.position() + Vec3(0.0f, lookHeight, 0.0f));
+    transform().lookAt(lookPoint(yaw_));
 }
 
 }  // namespace st::game

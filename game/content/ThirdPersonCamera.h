@@ -1,5 +1,7 @@
 // The gameplay camera: follows the active object tagged "Player" (whichever player form is out)
-// from behind and above, swinging round as it turns, and pulls in when a building stands between.
+// from behind and above, looking at the ground just ahead of it, swinging round as it turns. When
+// a building stands between, the camera rises over it towards a place above the target, and pulls
+// in only when even that is blocked.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -14,7 +16,9 @@ class ThirdPersonCamera : public Behaviour {
 public:
     float distance = 24.0f;        // metres behind the target
     float height = 12.0f;          // metres above the target's feet
-    float lookHeight = 5.0f;       // the point looked at, above the target's feet
+    float lookHeight = 5.0f;       // the point looked at, above the target's feet...
+    float lookAhead = 0.0f;        // ...and this far in front of it
+    float riseHeight = 0.0f;       // how high it may rise over a building (0: it only pulls in)
     float followSharpness = 5.0f;  // how fast the camera closes on its place (per second)
     float turnSharpness = 2.5f;    // how fast it swings round behind the target (per second)
     int blockingLayers = 1;        // layers that pull the camera in (buildings: Default)
@@ -24,6 +28,8 @@ public:
         f.field("distance", &ThirdPersonCamera::distance);
         f.field("height", &ThirdPersonCamera::height);
         f.field("lookHeight", &ThirdPersonCamera::lookHeight);
+        f.field("lookAhead", &ThirdPersonCamera::lookAhead);
+        f.field("riseHeight", &ThirdPersonCamera::riseHeight);
         f.field("followSharpness", &ThirdPersonCamera::followSharpness);
         f.field("turnSharpness", &ThirdPersonCamera::turnSharpness);
         f.field("blockingLayers", &ThirdPersonCamera::blockingLayers);
@@ -39,6 +45,8 @@ public:
 private:
     bool lookUpTarget();
     Vec3 place(float yawDegrees);
+    Vec3 lookPoint(float yawDegrees) const;
+    bool blocked(const Vec3& from, const Vec3& to, float& distance);
 
     float yaw_ = 0.0f;  // degrees; the direction the camera looks along, about world up
 };

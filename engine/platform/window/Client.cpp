@@ -91,8 +91,8 @@ void Client::handle(const SDL_Event& e) {
     input_->handle(e, *window_);
 }
 
-bool Client::budgetSpent() const {
-    if (options_.frames && stats_.frames >= *options_.frames) return true;
+bool Client::budgetSpent(int64_t frames) const {
+    if (options_.frames && frames >= *options_.frames) return true;
     return options_.seconds && stats_.seconds >= *options_.seconds;
 }
 
@@ -128,7 +128,10 @@ bool Client::step() {
     if (world_.exitRequested()) quit_ = true;  // a Quit control: this frame is the last
     recorder_.endFrame(world_);
     const uint64_t t1 = SDL_GetPerformanceCounter();
-    renderer_->render(world_, w, h);
+    // This frame is the last when the budget is spent with it or the game asked to exit. What is
+    // drawn depends on the world alone, so a screenshot need not draw the frames before it.
+    const bool last = budgetSpent(stats_.frames + 1) || quit_;
+    if (!options_.drawLastFrameOnly || last) renderer_->render(world_, w, h);
     if (options_.measure) glFinish();
     const uint64_t t2 = SDL_GetPerformanceCounter();
     stats_.gameMs += static_cast<double>(t1 - t0) / freq * 1000.0;
@@ -136,7 +139,7 @@ bool Client::step() {
     stats_.last = renderer_->stats();
     ++stats_.frames;
 
-    if (budgetSpent()) {
+    if (last) {
         if (!options_.screenshotPath.empty() && !screenshot(options_.screenshotPath)) {
             screenshotFailed_ = true;
             return false;

@@ -33,6 +33,7 @@ struct ClientOptions {
     double fixedFrameTime = 0.0;      // > 0: every frame advances the world this much (screenshots)
     bool suspendable = true;          // false: never hold the loop for focus or minimising
     std::string screenshotPath;       // written after the last frame
+    bool drawLastFrameOnly = false;   // screenshots: the frames before are run but not drawn
     std::string recordPath;           // the session's input, as an input script
     std::string recordHeader;
     std::filesystem::path dataDir;    // F12 screenshots go into its screenshots/ folder
@@ -81,7 +82,8 @@ private:
     void setSuspended(bool suspended);
     void renderFrame();
     void saveNumberedScreenshot();
-    bool budgetSpent() const;
+    // Whether the run ends after `frames` frames.
+    bool budgetSpent(int64_t frames) const;
 
     World& world_;
     ClientOptions options_;

@@ -125,6 +125,37 @@ TEST(ThirdPersonCamera, ABuildingBehindTheFormPullsItIn) {
     EXPECT_LT(w.at().z, 0.0f);
 }
 
+TEST(ThirdPersonCamera, RisesOverALowBuildingAndPullsInBeforeOneTooTallToClear) {
+    struct Case {
+        const char* name;
+        Vec3 centre, size;
+        bool rises;  // else it pulls in
+    };
+    for (const Case& c : {Case{"low block behind", Vec3(0, 6, -12), Vec3(40, 12, 2), true},
+                          Case{"low wall beside the camera's place", Vec3(2.5f, 6, -20), Vec3(1, 12, 30), true},
+                          Case{"tower right behind", Vec3(0, 100, -4), Vec3(40, 200, 2), false}}) {
+        CameraWorld w;
+        w.cam->riseHeight = 40.0f;
+        w.box("Building", c.centre, c.size);
+        w.seconds(3);
+        if (c.rises) {
+            EXPECT_GT(w.at().y, 15.0f) << c.name;
+            EXPECT_LT(w.at().z, -5.0f) << c.name << ": still behind";
+        } else {
+            EXPECT_NEAR(w.at().y, 4.0f + 6.0f * (w.at().z / -20.0f), 1.0f) << c.name << ": on the line to its place";
+            EXPECT_GT(w.at().z, -3.0f) << c.name;
+        }
+    }
+}
+
+TEST(ThirdPersonCamera, LooksAtTheGroundAheadOfTheForm) {
+    CameraWorld w;
+    w.cam->lookAhead = 8.0f;
+    w.seconds(1);
+    const Vec3 toPoint = glm::normalize(Vec3(0, 4, 8) - w.at());
+    EXPECT_NEAR(glm::dot(w.camObject.transform().forward(), toPoint), 1.0f, 1e-4f);
+}
+
 // ---------------------------------------------------------------- JoystickTurn
 
 std::shared_ptr<const AnimatorController> twoStates() {

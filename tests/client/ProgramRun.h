@@ -1,0 +1,28 @@
+// The stomptown program run in a window on the test's display, and the PNG screenshots it writes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace st::test {
+
+struct ProgramRun {
+    int status = -1;
+    std::string err;
+};
+
+// Runs stomptown with `args` plus its settings store in `dir` and no audio device; standard
+// output is dropped, standard error kept.
+ProgramRun stomptown(std::vector<std::string> args, const std::filesystem::path& dir);
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;  // RGB
+    explicit Png(const std::filesystem::path& p);
+    const unsigned char* at(int x, int y) const {
+        return &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+    }
+};
+
+}  // namespace st::test

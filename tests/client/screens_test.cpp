@@ -1,0 +1,93 @@
+// Screenshots of the game's screens as a player meets them: the main menu, the level selection,
+// the loading screen on the way into Level1, and a fight in Level1 played by the bot. Each must
+// be a picture, not a blank or a single flat colour.
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace st::test {
+namespace {
+
+struct Variety {
+    double largestShare = 1.0;  // of the most common colour (16 levels a channel)
+    int colours = 0;            // colours covering at least 0.1 % of the picture
+    double lightSpread = 0.0;   // standard deviation of the brightness, 0..255
+};
+
+Variety varietyOf(const Png& png) {
+    std::map<int, int> counts;
+    double sum = 0, sum2 = 0;
+    const int n = png.w * png.h;
+    for (int y = 0; y < png.h; ++y)
+        for (int x = 0; x < png.w; ++x) {
+            const unsigned char* p = png.at(x, y);
+            ++counts[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
+            const double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+            sum += l, sum2 += l * l;
+        }
+    Variety v;
+    int largest = 0;
+    for (const auto& [colour, count] : counts) {
+        largest = std::max(largest, count);
+        if (count * 1000 >= n) ++v.colours;
+    }
+    v.largestShare = n ? static_cast<double>(largest) / n : 1.0;
+    const double mean = n ? sum / n : 0.0;
+    v.lightSpread = n ? std::sqrt(std::max(0.0, sum2 / n - mean * mean)) : 0.0;
+    return v;
+}
+
+class Screens : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("stomptown-screens-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(Screens, EveryScreenOnTheRoadToAFightIsAPicture) {
+    // The loading screen is a bar and two lines on a plain ground; the others are full pictures.
+    struct Shot {
+        const char* name;
+        std::vector<std::string> args;
+        double largestShare;  // at most
+        int colours;          // at least
+    };
+    const std::vector<Shot> shots = {
+        {"main-menu", {"--frames", "30"}, 0.6, 12},
+        {"level-selection", {"--scene", "Level_selection", "--frames", "30"}, 0.6, 8},
+        // The bot taps PLAY, Level1 and GO within two seconds; the loading screen stands for five.
+        {"loading", {"--autoplay", "--frames", "280"}, 0.97, 3},
+        {"level1-fight", {"--autoplay", "--scene", "Level1", "--frames", "2400"}, 0.6, 12},
+    };
+    for (const Shot& s : shots) {
+        const auto file = dir / (std::string(s.name) + ".png");
+        std::vector<std::string> args = s.args;
+        args.insert(args.end(), {"--screenshot", file.string()});
+        std::filesystem::create_directories(dir / s.name);
+        const ProgramRun r = stomptown(args, dir / s.name);
+        ASSERT_EQ(r.status, 0) << s.name << ": " << r.err;
+        const Png png(file);
+        ASSERT_EQ(png.w, 1280) << s.name;
+        ASSERT_EQ(png.h, 720) << s.name;
+        const Variety v = varietyOf(png);
+        EXPECT_LT(v.largestShare, s.largestShare) << s.name << ": mostly one colour";
+        EXPECT_GE(v.colours, s.colours) << s.name;
+        EXPECT_GT(v.lightSpread, 10.0) << s.name;
+        // Kept for a person to look at when asked for.
+        if (const char* keep = std::getenv("STOMPTOWN_KEEP_SCREENSHOTS"))
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+}  // namespace
+}  // namespace st::test
