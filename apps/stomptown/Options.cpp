@@ -9,7 +9,7 @@ const char* usageText() {
     return "usage: stomptown [--headless] [--scene NAME] [--frames N | --seconds S] [--fps F] [--seed N]\n"
            "                 [--input FILE] [--trace FILE|-] [--data-dir DIR] [--content DIR] [--dev]\n"
            "                 [--fullscreen] [--size WxH] [--screenshot FILE] [--record FILE] [--stats]\n"
-           "                 [--no-audio] [--autoplay] [--check-scenes] [--help] [--version]\n"
+           "                 [--no-audio] [--autoplay] [--check-scenes] [--bake-navmesh] [--help] [--version]\n"
            "  --headless      run without a window at a fixed frame time of 1/F seconds\n"
            "  --scene NAME    start in this scene of the build list (default: the first)\n"
            "  --frames N      stop after N frames; --seconds S: after S seconds of real time\n"
@@ -28,7 +28,8 @@ const char* usageText() {
            "  --no-audio      do not open the audio device\n"
            "  --autoplay      the bot plays from the first scene (or --scene) through one level, taps NEXT\n"
            "                  LEVEL after a win and prints the outcome; exit status 1 when it lost the level\n"
-           "  --check-scenes  load every scene and template of the content and report their problems\n";
+           "  --check-scenes  load every scene and template of the content and report their problems\n"
+           "  --bake-navmesh  build every level's path-finding meshes into the cache beside the program\n";
 }
 
 namespace {
@@ -78,6 +79,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.autoplay = true;
         } else if (a == "--check-scenes") {
             o.checkScenes = true;
+        } else if (a == "--bake-navmesh") {
+            o.bakeNavmesh = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

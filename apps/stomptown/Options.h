@@ -20,6 +20,7 @@ struct Options {
     std::string contentDir;
     bool dev = false;
     bool checkScenes = false;
+    bool bakeNavmesh = false;     // build the levels' path-finding meshes into the cache and exit
     bool autoplay = false;        // the bot plays (see apps/autoplay/AutoPlayer.h)
     // Windowed runs.
     bool fullscreen = false;

@@ -5,6 +5,7 @@
 #include "WindowedRunner.h"
 
 #include "engine/host/Host.h"
+#include "game/content/LevelNavBake.h"
 #include "game/content/SceneCheck.h"
 
 #include <iostream>
@@ -28,11 +29,10 @@ int main(int argc, char** argv) {
         std::cout << "stomptown " << STOMPTOWN_VERSION << "\n";
         return 0;
     }
-    if (options->checkScenes) {
-        const std::filesystem::path content =
-            options->contentDir.empty() ? st::defaultContentDir() : std::filesystem::path(options->contentDir);
-        return st::game::checkScenes(content, std::cout, st::demo::registerDemoTypes) == 0 ? 0 : 1;
-    }
+    const std::filesystem::path content =
+        options->contentDir.empty() ? st::defaultContentDir() : std::filesystem::path(options->contentDir);
+    if (options->checkScenes) return st::game::checkScenes(content, std::cout, st::demo::registerDemoTypes) == 0 ? 0 : 1;
+    if (options->bakeNavmesh) return st::game::bakeLevelNavMeshes(content, std::cout) == 0 ? 0 : 1;
     if (options->headless) return st::app::runHeadless(*options, std::cout, std::cerr);
     return st::app::runWindowed(*options, std::cout, std::cerr);
 }
