@@ -1,5 +1,7 @@
 #include "helpers/AutoplayRun.h"
 
+#include "helpers/DataComplaints.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -50,6 +52,8 @@ void expectBotWon(const RunResult& r, const std::string& level, const std::strin
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back()["name"], "Level_selection");
     for (const Json& e : r.events("error")) ADD_FAILURE() << e.dump();
+    for (const Json& e : r.events("log"))
+        if (isDataComplaint(e["text"].get<std::string>())) ADD_FAILURE() << e.dump();
 }
 
 }  // namespace st::test

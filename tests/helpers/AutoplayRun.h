@@ -25,7 +25,8 @@ RunResult autoplay(const TempDir& scratch, const std::string& dataDir, const std
 
 // What a won level shows from the outside: exit status 0, every enemy down with health left,
 // the fight fought through the on-screen stick and punch button, the next-level button's
-// progress stored (`stored`), the run ended back on the level selection, and no errors.
+// progress stored (`stored`), the run ended back on the level selection, and no errors or
+// complaints about the content's data.
 void expectBotWon(const RunResult& r, const std::string& level, const std::string& stored);
 
 }  // namespace st::test

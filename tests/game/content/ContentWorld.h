@@ -7,6 +7,7 @@
 #include "engine/host/Host.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameTypes.h"
+#include "helpers/DataComplaints.h"
 #include "helpers/TraceLog.h"
 
 #include <fstream>
@@ -56,19 +57,11 @@ struct ContentWorld {
         for (const Json& e : trace.of("error")) out.push_back(e["text"].get<std::string>());
         return out;
     }
-    // Log lines that tell of a fault in the data: bindings and events that reach nobody,
-    // animator parameters that do not exist, links that stayed empty.
+    // Log lines that tell of a fault in the data (see helpers/DataComplaints.h).
     std::vector<std::string> dataComplaints() const {
         std::vector<std::string> out;
-        for (const Json& e : trace.of("log")) {
-            const std::string t = e["text"].get<std::string>();
-            for (const char* word : {"has no receiver", "no parameter", "no state", "is missing", " has no ",
-                                     "nothing on", "no object at", "the link stays empty", "not in the sound bank"})
-                if (t.find(word) != std::string::npos) {
-                    out.push_back(t);
-                    break;
-                }
-        }
+        for (const Json& e : trace.of("log"))
+            if (st::test::isDataComplaint(e["text"].get<std::string>())) out.push_back(e["text"].get<std::string>());
         return out;
     }
     size_t markersLeft() const { return world.countActiveWithTag("Surrender"); }
