@@ -164,7 +164,7 @@ def giant_level():
         {"name": "MainCamera", "transform": {"position": [0, 12, -24]}, "components": {
             "Camera": {"fieldOfView": 55, "farClip": 900},
             "ThirdPersonCamera": {"distance": 17, "height": 24, "lookHeight": 1, "lookAhead": 8,
-                                  "riseHeight": 40},
+                                  "riseHeight": 40, "referenceHeight": 9},
             "PostProcessProfile": {"vignetteIntensity": 0.5}}},
         {"name": "Minimap", "components": {"MinimapDisplay": {"follow": "PlayerAnchor", "worldRadius": 80}}},
         {"name": "Sun", "transform": {"rotation": [52, 35, 0]},

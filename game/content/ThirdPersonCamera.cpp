@@ -1,9 +1,12 @@
 #include "game/content/ThirdPersonCamera.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/shared/Names.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace st::game {
@@ -46,13 +49,26 @@ bool ThirdPersonCamera::blocked(const Vec3& from, const Vec3& to, float& distanc
     return false;
 }
 
+float ThirdPersonCamera::scale() const {
+    const GameObject* form = target.get();
+    if (!form || referenceHeight <= 0.0f) return 1.0f;
+    float h = 0.0f;
+    if (const auto* cc = form->getComponent<CharacterController>()) h = cc->height();
+    else if (const auto* capsule = form->getComponent<CapsuleCollider>()) h = capsule->height();
+    // Never so close that the form fills the screen.
+    return h > 0.0f ? std::clamp(h / referenceHeight, 0.3f, 4.0f) : 1.0f;
+}
+
 Vec3 ThirdPersonCamera::lookPoint(float yawDegrees) const {
-    return target.get()->transform().position() + flatDirection(yawDegrees) * lookAhead + Vec3(0.0f, lookHeight, 0.0f);
+    const float k = scale();
+    return target.get()->transform().position() + flatDirection(yawDegrees) * (lookAhead * k) + Vec3(0.0f, lookHeight * k, 0.0f);
 }
 
 Vec3 ThirdPersonCamera::place(float yawDegrees) {
+    const float k = scale();
+    const float distance = this->distance * k, height = this->height * k, riseHeight = this->riseHeight * k;
     const Vec3 feet = target.get()->transform().position();
-    const Vec3 eye = feet + Vec3(0.0f, lookHeight, 0.0f);
+    const Vec3 eye = feet + Vec3(0.0f, lookHeight * k, 0.0f);
     const Vec3 back = -flatDirection(yawDegrees);
     const Vec3 wanted = feet + back * distance + Vec3(0.0f, height, 0.0f);
     float hitAt = 0.0f;

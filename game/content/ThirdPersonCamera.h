@@ -1,7 +1,8 @@
 // The gameplay camera: follows the active object tagged "Player" (whichever player form is out)
 // from behind and above, looking at the ground just ahead of it, swinging round as it turns. When
 // a building stands between, the camera rises over it towards a place above the target, and pulls
-// in only when even that is blocked.
+// in only when even that is blocked. Its distances are for a form `referenceHeight` tall and
+// scale with the height of the form that is out, so the human form is seen as close as the giant.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -19,6 +20,7 @@ public:
     float lookHeight = 5.0f;       // the point looked at, above the target's feet...
     float lookAhead = 0.0f;        // ...and this far in front of it
     float riseHeight = 0.0f;       // how high it may rise over a building (0: it only pulls in)
+    float referenceHeight = 0.0f;  // the form height the distances are for (0: they do not scale)
     float followSharpness = 5.0f;  // how fast the camera closes on its place (per second)
     float turnSharpness = 2.5f;    // how fast it swings round behind the target (per second)
     int blockingLayers = 1;        // layers that pull the camera in (buildings: Default)
@@ -30,6 +32,7 @@ public:
         f.field("lookHeight", &ThirdPersonCamera::lookHeight);
         f.field("lookAhead", &ThirdPersonCamera::lookAhead);
         f.field("riseHeight", &ThirdPersonCamera::riseHeight);
+        f.field("referenceHeight", &ThirdPersonCamera::referenceHeight);
         f.field("followSharpness", &ThirdPersonCamera::followSharpness);
         f.field("turnSharpness", &ThirdPersonCamera::turnSharpness);
         f.field("blockingLayers", &ThirdPersonCamera::blockingLayers);
@@ -46,6 +49,8 @@ private:
     bool lookUpTarget();
     Vec3 place(float yawDegrees);
     Vec3 lookPoint(float yawDegrees) const;
+    // The followed form's height over referenceHeight (1 without one).
+    float scale() const;
     bool blocked(const Vec3& from, const Vec3& to, float& distance);
 
     float yaw_ = 0.0f;  // degrees; the direction the camera looks along, about world up

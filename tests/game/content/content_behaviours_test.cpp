@@ -15,6 +15,7 @@
 #include "game/content/JoystickTurn.h"
 #include "game/content/PlayerAnchor.h"
 #include "game/content/QuitGame.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "game/content/ThirdPersonCamera.h"
 #include "game/content/WorldBounds.h"
 #include "game/enemies/EnemyScript.h"
@@ -145,6 +146,21 @@ TEST(ThirdPersonCamera, RisesOverALowBuildingAndPullsInBeforeOneTooTallToClear) 
             EXPECT_NEAR(w.at().y, 4.0f + 6.0f * (w.at().z / -20.0f), 1.0f) << c.name << ": on the line to its place";
             EXPECT_GT(w.at().z, -3.0f) << c.name;
         }
+    }
+}
+
+TEST(ThirdPersonCamera, ItsDistancesScaleWithTheHeightOfTheFormThatIsOut) {
+    struct Case {
+        float formHeight;
+        float expectedScale;
+    };
+    for (const Case& c : {Case{9.0f, 1.0f}, Case{4.5f, 0.5f}, Case{1.8f, 0.3f} /* never closer than 0.3 */}) {
+        CameraWorld w;
+        w.cam->referenceHeight = 9.0f;
+        w.target.addComponent<CapsuleCollider>().setHeight(c.formHeight);
+        w.seconds(4);
+        EXPECT_NEAR(w.at().z, -20.0f * c.expectedScale, 0.05f) << c.formHeight;
+        EXPECT_NEAR(w.at().y, 10.0f * c.expectedScale, 0.05f) << c.formHeight;
     }
 }
 
