@@ -1,26 +1,14 @@
 #include "helpers/Stomptown.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "helpers/ChildProcess.h"
+
 #include <unistd.h>
 
 #include <fstream>
 #include <random>
 #include <sstream>
 
-extern char** environ;
-
 namespace st::test {
-
-namespace {
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-}  // namespace
 
 std::vector<Json> RunResult::events(const std::string& type) const {
     std::vector<Json> out;
@@ -65,26 +53,11 @@ RunResult runStomptown(const std::vector<std::string>& args, const TempDir& scra
     std::vector<std::string> argv = {STOMPTOWN_BINARY_DIR "/apps/stomptown/stomptown", "--headless", "--trace",
                                      tracePath.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     RunResult r;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = readFile(outPath);
-    r.err = readFile(errPath);
-    r.traceText = readFile(tracePath);
+    r.exitCode = runChild(argv, outPath, errPath);
+    r.out = readWholeFile(outPath);
+    r.err = readWholeFile(errPath);
+    r.traceText = readWholeFile(tracePath);
     std::istringstream lines(r.traceText);
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) r.trace.push_back(Json::parse(line));
