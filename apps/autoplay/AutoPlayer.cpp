@@ -85,7 +85,8 @@ void AutoPlayer::readInput(World& world) {
     }
     if (scene == game::scenes::MainMenu) return onMainMenu(world);
     if (scene == game::scenes::LevelSelection) return onLevelSelection(world);
-    if (!world.findAllOfType<game::GameManager>().empty()) return inLevel(world);
+    if (const auto managers = world.findAllOfType<game::GameManager>(); !managers.empty())
+        return inLevel(world, *managers.front());
     doing_ = "waiting on " + scene;
 }
 
@@ -121,23 +122,22 @@ void AutoPlayer::onLevelSelection(World& world) {
     pause(world, kBetweenTaps);
 }
 
-void AutoPlayer::inLevel(World& world) {
-    game::GameManager* gm = world.findAllOfType<game::GameManager>().front();
+void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
     if (enemiesAtStart_ < 0) {
         enemiesAtStart_ = static_cast<int>(Fighter::standing(world).size());
         levelStartedAt_ = world.time();
         phase_ = Phase::Playing;
     }
-    GameObject* winPanel = gm->youWin.get();
+    GameObject* winPanel = gm.youWin.get();
     const bool won = winPanel && winPanel->activeInHierarchy();
-    const bool lost = gm->youLose.get() && gm->youLose.get()->activeInHierarchy();
+    const bool lost = gm.youLose.get() && gm.youLose.get()->activeInHierarchy();
 
     if (phase_ == Phase::Playing) {
         if (won || lost) {
             LevelOutcome o;
             o.level = scene_;
             o.won = won;
-            o.timeLeft = gm->time;
+            o.timeLeft = gm.time;
             readHealth(world, o.health, o.maxHealth);
             o.enemies = enemiesAtStart_;
             o.standing = static_cast<int>(Fighter::standing(world).size());

@@ -14,6 +14,10 @@
 #include <optional>
 #include <string>
 
+namespace st::game {
+class GameManager;
+}
+
 namespace st::autoplay {
 
 struct LevelOutcome {
@@ -42,7 +46,7 @@ private:
     enum class Phase { Playing, ShowingOutcome, LeavingLevel, Done };
     void onMainMenu(World& world);
     void onLevelSelection(World& world);
-    void inLevel(World& world);
+    void inLevel(World& world, game::GameManager& gm);
     void finish(World& world);
     // Waits this long (real seconds) before the next tap: a person's pace, and the time for a
     // screen to settle.

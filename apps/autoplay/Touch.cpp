@@ -26,7 +26,7 @@ GameObject* Touch::control(const std::string& path) const {
 }
 
 bool Touch::tap(const std::string& path) {
-    GameObject* o = control(path);
+    GameObject* o = world_.find(path);
     return o && tap(*o);
 }
 
@@ -39,9 +39,9 @@ bool Touch::tap(GameObject& control) {
 }
 
 bool Touch::stick(const std::string& path, Vec2 deflection) {
-    GameObject* o = control(path);
+    GameObject* o = world_.find(path);
     const Vec2 screen = screenSize(world_);
-    const auto rect = o ? screenRect(*o, screen.x, screen.y) : std::nullopt;
+    const auto rect = o && o->activeInHierarchy() ? screenRect(*o, screen.x, screen.y) : std::nullopt;
     if (!rect) {
         letGo();
         return false;

@@ -49,41 +49,40 @@ bool ThirdPersonCamera::blocked(const Vec3& from, const Vec3& to, float& distanc
     return false;
 }
 
-float ThirdPersonCamera::scale() const {
-    const GameObject* form = target.get();
-    if (!form || referenceHeight <= 0.0f) return 1.0f;
-    float h = 0.0f;
-    if (const auto* cc = form->getComponent<CharacterController>()) h = cc->height();
-    else if (const auto* capsule = form->getComponent<CapsuleCollider>()) h = capsule->height();
-    // Never so close that the form fills the screen.
-    return h > 0.0f ? std::clamp(h / referenceHeight, 0.3f, 4.0f) : 1.0f;
+ThirdPersonCamera::Offsets ThirdPersonCamera::offsets() const {
+    float k = 1.0f;
+    if (const GameObject* form = target.get(); form && referenceHeight > 0.0f) {
+        float h = 0.0f;
+        if (const auto* cc = form->getComponent<CharacterController>()) h = cc->height();
+        else if (const auto* capsule = form->getComponent<CapsuleCollider>()) h = capsule->height();
+        // Never so close that the form fills the screen.
+        if (h > 0.0f) k = std::clamp(h / referenceHeight, 0.3f, 4.0f);
+    }
+    return {distance * k, height * k, lookHeight * k, lookAhead * k, riseHeight * k};
 }
 
-Vec3 ThirdPersonCamera::lookPoint(float yawDegrees) const {
-    const float k = scale();
-    return target.get()->transform().position() + flatDirection(yawDegrees) * (lookAhead * k) + Vec3(0.0f, lookHeight * k, 0.0f);
+Vec3 ThirdPersonCamera::lookPoint(float yawDegrees, const Offsets& o) const {
+    return target.get()->transform().position() + flatDirection(yawDegrees) * o.lookAhead + Vec3(0.0f, o.lookHeight, 0.0f);
 }
 
-Vec3 ThirdPersonCamera::place(float yawDegrees) {
-    const float k = scale();
-    const float distance = this->distance * k, height = this->height * k, riseHeight = this->riseHeight * k;
+Vec3 ThirdPersonCamera::place(float yawDegrees, const Offsets& o) {
     const Vec3 feet = target.get()->transform().position();
-    const Vec3 eye = feet + Vec3(0.0f, lookHeight * k, 0.0f);
+    const Vec3 eye = feet + Vec3(0.0f, o.lookHeight, 0.0f);
     const Vec3 back = -flatDirection(yawDegrees);
-    const Vec3 wanted = feet + back * distance + Vec3(0.0f, height, 0.0f);
+    const Vec3 wanted = feet + back * o.distance + Vec3(0.0f, o.height, 0.0f);
     float hitAt = 0.0f;
     if (!blocked(eye, wanted, hitAt)) return wanted;
     // Over the building: higher and closer in, in steps, until the view is clear.
-    if (riseHeight > height) {
-        for (float k : {0.25f, 0.5f, 0.75f, 1.0f}) {
-            const Vec3 risen = feet + back * (distance * (1.0f - 0.7f * k)) + Vec3(0.0f, height + (riseHeight - height) * k, 0.0f);
+    if (o.riseHeight > o.height) {
+        for (float step : {0.25f, 0.5f, 0.75f, 1.0f}) {
+            const Vec3 risen = feet + back * (o.distance * (1.0f - 0.7f * step)) +
+                               Vec3(0.0f, o.height + (o.riseHeight - o.height) * step, 0.0f);
             float unused = 0.0f;
             if (!blocked(eye, risen, unused)) return risen;
         }
     }
     // Else in front of the wall.
-    const Vec3 toCamera = wanted - eye;
-    return eye + glm::normalize(toCamera) * std::max(hitAt - 1.0f, 2.0f);
+    return eye + glm::normalize(wanted - eye) * std::max(hitAt - 1.0f, 2.0f);
 }
 
 void ThirdPersonCamera::start() { snap(); }
@@ -91,8 +90,9 @@ void ThirdPersonCamera::start() { snap(); }
 void ThirdPersonCamera::snap() {
     if (!lookUpTarget()) return;
     yaw_ = yawOf(target.get()->transform().forward());
-    transform().setPosition(place(yaw_));
-    transform().lookAt(lookPoint(yaw_));
+    const Offsets o = offsets();
+    transform().setPosition(place(yaw_, o));
+    transform().lookAt(lookPoint(yaw_, o));
 }
 
 void ThirdPersonCamera::lateUpdate() {
@@ -102,10 +102,11 @@ void ThirdPersonCamera::lateUpdate() {
     const Transform& t = target.get()->transform();
     const float turn = wrapAngle180(yawOf(t.forward()) - yaw_);
     yaw_ += turn * (1.0f - std::exp(-turnSharpness * dt));
-    const Vec3 wanted = place(yaw_);
+    const Offsets o = offsets();
+    const Vec3 wanted = place(yaw_, o);
     const Vec3 now = transform().position();
     transform().setPosition(now + (wanted - now) * (1.0f - std::exp(-followSharpness * dt)));
-    transform().lookAt(lookPoint(yaw_));
+    transform().lookAt(lookPoint(yaw_, o));
 }
 
 }  // namespace st::game

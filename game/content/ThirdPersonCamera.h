@@ -46,11 +46,14 @@ public:
     void snap();
 
 private:
+    // The distances for the form that is out: the fields scaled by its height.
+    struct Offsets {
+        float distance, height, lookHeight, lookAhead, riseHeight;
+    };
+    Offsets offsets() const;
     bool lookUpTarget();
-    Vec3 place(float yawDegrees);
-    Vec3 lookPoint(float yawDegrees) const;
-    // The followed form's height over referenceHeight (1 without one).
-    float scale() const;
+    Vec3 place(float yawDegrees, const Offsets& o);
+    Vec3 lookPoint(float yawDegrees, const Offsets& o) const;
     bool blocked(const Vec3& from, const Vec3& to, float& distance);
 
     float yaw_ = 0.0f;  // degrees; the direction the camera looks along, about world up

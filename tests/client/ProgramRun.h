@@ -1,6 +1,10 @@
 // The stomptown program run in a window on the test's display, and the PNG screenshots it writes.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +27,14 @@ struct Png {
     const unsigned char* at(int x, int y) const {
         return &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
     }
+};
+
+// A test with a scratch folder of its own (settings store, screenshots), removed afterwards.
+class ProgramTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("stomptown-program-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 }  // namespace st::test

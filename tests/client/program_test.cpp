@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,12 +12,7 @@
 namespace st::test {
 namespace {
 
-class Program : public ::testing::Test {
-protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("stomptown-program-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-};
+using Program = ProgramTest;
 
 TEST_F(Program, AScreenshotOfTheDemoShowsSkyGroundAndTheButtonAtItsAnchor) {
     struct Case {

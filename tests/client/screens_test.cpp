@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,12 +45,7 @@ Variety varietyOf(const Png& png) {
     return v;
 }
 
-class Screens : public ::testing::Test {
-protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("stomptown-screens-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-};
+using Screens = ProgramTest;
 
 TEST_F(Screens, EveryScreenOnTheRoadToAFightIsAPicture) {
     // The loading screen is a bar and two lines on a plain ground; the others are full pictures.

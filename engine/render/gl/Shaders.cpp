@@ -6,7 +6,21 @@ namespace {
 
 const char* kVersion = "#version 330 core\n";
 
-// Sun with a filtered shadow, sky and ground ambient, point-light flashes and distance fog.
+// Distance fog: how much of the fog colour a point shows, 0..1.
+const char* kFog = R"(
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;        // start, end (metres from the camera)
+uniform int uFogOn;
+uniform vec3 uCameraPos;
+
+float fogAmount(vec3 world) {
+    if (uFogOn == 0) return 0.0;
+    return clamp((length(world - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+}
+)";
+
+// Sun with a filtered shadow, sky and ground ambient, point-light flashes and distance fog
+// (follows kFog).
 const char* kLighting = R"(
 uniform vec3 uSunDir;          // towards the sun
 uniform vec3 uSunColor;
@@ -17,10 +31,6 @@ uniform int uShadowOn;
 uniform mat4 uShadowMatrix;    // world to shadow-map texture space
 uniform float uShadowBias;          // depth units
 uniform float uShadowNormalOffset;  // metres
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;        // start, end (metres from the camera)
-uniform int uFogOn;
-uniform vec3 uCameraPos;
 uniform int uPointCount;
 uniform vec4 uPointPos[8];     // xyz position, w range
 uniform vec3 uPointColor[8];
@@ -38,12 +48,7 @@ float sunShadow(vec3 world, vec3 n) {
     return sum * 0.25;
 }
 
-vec3 applyFog(vec3 c, vec3 world) {
-    if (uFogOn == 0) return c;
-    float d = length(world - uCameraPos);
-    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    return mix(c, uFogColor, f);
-}
+vec3 applyFog(vec3 c, vec3 world) { return mix(c, uFogColor, fogAmount(world)); }
 
 vec3 shade(vec3 albedo, vec3 world, vec3 n) {
     float ndl = dot(n, uSunDir);
@@ -89,7 +94,7 @@ void main() {
 }
 
 std::string litFragment() {
-    return std::string(kVersion) + kLighting + R"(
+    return std::string(kVersion) + kFog + kLighting + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -121,7 +126,7 @@ void main() {
 }
 
 std::string terrainFragment() {
-    return std::string(kVersion) + kLighting + R"(
+    return std::string(kVersion) + kFog + kLighting + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -219,23 +224,17 @@ void main() {
 }
 
 std::string billboardFragment() {
-    return std::string(kVersion) + R"(
+    return std::string(kVersion) + kFog + R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform int uFogOn;
 uniform int uAdditive;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
     if (r > 1.0) discard;
     float a = vColor.a * smoothstep(1.0, 0.2, r);
-    float fog = 0.0;
-    if (uFogOn != 0)
-        fog = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float fog = fogAmount(vWorld);
     if (uAdditive != 0)
         fragColor = vec4(vColor.rgb * a * (1.0 - fog), 1.0);
     else
