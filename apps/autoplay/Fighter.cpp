@@ -6,8 +6,6 @@
 #include "game/enemies/BruteEnemyScript.h"
 #include "game/enemies/EnemyScript.h"
 
-#include <DetourNavMeshQuery.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -46,20 +44,11 @@ Vec3 Fighter::steerPoint(const Vec3& from, const Vec3& to) const {
     const int type = nav ? nav->agentTypeIndex("Giant") : -1;
     NavMeshInstance* mesh = type >= 0 ? nav->meshFor(world_, type) : nullptr;
     if (!mesh || !mesh->valid()) return to;
-    auto start = mesh->nearest(from, Vec3(4.0f, 6.0f, 4.0f));
-    auto end = mesh->nearest(to, Vec3(12.0f, 6.0f, 12.0f));
+    const auto start = mesh->nearest(from, Vec3(4.0f, 6.0f, 4.0f));
+    const auto end = mesh->nearest(to, Vec3(12.0f, 6.0f, 12.0f));
     if (!start || !end) return to;
-    dtPolyRef polys[256];
-    int count = 0;
-    mesh->query()->findPath(start->poly, end->poly, &start->position.x, &end->position.x, mesh->filter(), polys, &count, 256);
-    if (count == 0) return to;
-    float corners[8 * 3];
-    int n = 0;
-    mesh->query()->findStraightPath(&start->position.x, &end->position.x, polys, count, corners, nullptr, nullptr, &n, 8);
-    for (int i = 0; i < n; ++i) {
-        const Vec3 c(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+    for (const Vec3& c : mesh->pathCorners(*start, *end, 8))
         if (flatDistance(c, from) > 3.0f) return c;
-    }
     return to;
 }
 

@@ -157,6 +157,21 @@ std::optional<NavPoint> NavMeshInstance::nearestOnIsland(const Vec3& p, const Ve
     return q.best;
 }
 
+std::vector<Vec3> NavMeshInstance::pathCorners(const NavPoint& from, const NavPoint& to, int maxCorners) const {
+    if (!query_ || !crowd_ || maxCorners <= 0) return {};
+    constexpr int kMaxPolys = 256;
+    dtPolyRef polys[kMaxPolys];
+    int count = 0;
+    query_->findPath(from.poly, to.poly, &from.position.x, &to.position.x, filter(), polys, &count, kMaxPolys);
+    if (count == 0) return {};
+    std::vector<float> xyz(static_cast<size_t>(maxCorners) * 3);
+    int n = 0;
+    query_->findStraightPath(&from.position.x, &to.position.x, polys, count, xyz.data(), nullptr, nullptr, &n, maxCorners);
+    std::vector<Vec3> corners;
+    for (int i = 0; i < n; ++i) corners.emplace_back(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
+    return corners;
+}
+
 int NavMeshInstance::add(NavMeshAgent& agent, const Vec3& position, const void* params) {
     if (!crowd_) return -1;
     const int slot = crowd_->addAgent(&position.x, static_cast<const dtCrowdAgentParams*>(params));

@@ -46,6 +46,10 @@ public:
     int islandOf(dtPolyRef poly) const;
     // The nearest point within the box that lies on the given island.
     std::optional<NavPoint> nearestOnIsland(const Vec3& p, const Vec3& halfExtents, int island) const;
+    // The turning points of the shortest walk between two mesh points, `from` first, at most
+    // `maxCorners` of them. When `to` cannot be reached the walk ends at the reachable point
+    // nearest it; empty when nothing can be found.
+    std::vector<Vec3> pathCorners(const NavPoint& from, const NavPoint& to, int maxCorners) const;
 
     // Crowd slots: which agent stands in each slot (null where free).
     int capacity() const { return static_cast<int>(slots_.size()); }

@@ -44,6 +44,37 @@ TEST_F(NavYard, AgentWalksAroundAWallToItsGoal) {
     EXPECT_GT(a.transform().forward().z, 0.5f);
 }
 
+TEST_F(NavYard, PathCornersTurnRoundAWallEndAndStopShortOfAGoalOutOfReach) {
+    wall(Vec3(0, 1.5f, 0), Vec3(20, 3, 1));
+    // A closed pen in a corner of the yard.
+    wall(Vec3(14, 1.5f, 10), Vec3(10, 3, 1));
+    wall(Vec3(14, 1.5f, 18), Vec3(10, 3, 1));
+    wall(Vec3(9.5f, 1.5f, 14), Vec3(1, 3, 9));
+    wall(Vec3(18.5f, 1.5f, 14), Vec3(1, 3, 9));
+    t.frames(1);
+    NavMeshInstance* mesh = nav().meshFor(t.world, nav().agentTypeIndex("Humanoid"));
+    ASSERT_TRUE(mesh && mesh->valid());
+    const Vec3 reach(2, 2, 2);
+    const auto from = mesh->nearest(Vec3(0, 0, -8), reach), to = mesh->nearest(Vec3(0, 0, 8), reach);
+    ASSERT_TRUE(from && to);
+    const std::vector<Vec3> corners = mesh->pathCorners(*from, *to, 8);
+    ASSERT_GE(corners.size(), 3u);  // start, a wall end (or two), goal
+    EXPECT_LT(flatDistance(corners.front(), Vec3(0, 0, -8)), 0.1f);
+    EXPECT_LT(flatDistance(corners.back(), Vec3(0, 0, 8)), 0.1f);
+    EXPECT_GT(std::abs(corners[1].x), 9.9f) << "the first turn is at an end of the wall";
+    EXPECT_EQ(mesh->pathCorners(*from, *to, 1).size(), 1u) << "no more than asked for";
+
+    // Into the pen there is no way: the walk ends outside it, at the point nearest the goal.
+    auto inPen = [](const Vec3& p) { return p.x > 10.0f && p.x < 18.0f && p.z > 10.5f && p.z < 17.5f; };
+    const auto penned = mesh->nearest(Vec3(14, 0, 14), reach);
+    ASSERT_TRUE(penned && inPen(penned->position)) << "the pen's floor is walkable";
+    const std::vector<Vec3> blocked = mesh->pathCorners(*from, *penned, 8);
+    ASSERT_FALSE(blocked.empty());
+    const Vec3 end = blocked.back();
+    EXPECT_FALSE(inPen(end)) << end.x << ", " << end.z;
+    EXPECT_LT(flatDistance(end, Vec3(14, 0, 14)), 7.0f) << "beside the pen";
+}
+
 TEST_F(NavYard, StoppingDistanceEndsTheWalkEarly) {
     NavMeshAgent& a = agent("Walker", Vec3(0, 0, -10));
     a.stoppingDistance = 3.0f;
