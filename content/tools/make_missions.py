@@ -13,8 +13,8 @@ of the square wake up; when every enemy of the district is down the mission bann
 reward appears. A last mission waits on the western street. Civilians wander the streets and
 fall when the human form punches or kicks them.
 
-BusMission: the bus follows the giant (CubeFollow); lead it along the green arrow to the three
-stops in turn. At the first stop the passenger gets off and walks to the shop.
+BusMission: the bus follows the giant (CubeFollow); lead it along the green arrow onto the yellow
+bays of the three stops in turn. At the first stop the passenger gets off and walks to the shop.
 
 Bombardment: a field of open country (a terrain) beside a plaza. Shells fall over the field at a
 random cadence, burst, and dig craters into it; crates on the plaza vanish when a disc hits them.
@@ -69,13 +69,13 @@ def templates():
     stop = {
         "name": "BusStop",
         "children": [
-            # The stop's post: what the bus's volume notices as the stop reached.
-            {"name": "Post", "tag": "Target", "layer": "Props", "transform": {"position": [0, 1.5, 0], "scale": [0.5, 3, 0.5]},
-             "components": {"MeshRenderer": {"shape": "cylinder", "color": [0.95, 0.8, 0.15, 1]}, "BoxCollider": {}}},
+            {"name": "Post", "transform": {"position": [0, 1.5, 0], "scale": [0.5, 3, 0.5]},
+             "components": {"MeshRenderer": {"shape": "cylinder", "color": [0.95, 0.8, 0.15, 1]}}},
             {"name": "Sign", "transform": {"position": [0, 3.4, 0], "scale": [1.6, 1.0, 0.15]},
              "components": {"MeshRenderer": {"color": [0.1, 0.45, 0.85, 1]}}},
-            {"name": "Bay", "transform": {"position": [-3.5, 0.03, 0], "scale": [6, 0.06, 14]},
-             "components": {"MeshRenderer": {"color": [0.95, 0.8, 0.15, 1], "castShadows": False}}}]}
+            # The painted bay beside the post: what the bus's volume notices as the stop reached.
+            {"name": "Bay", "tag": "Target", "layer": "Props", "transform": {"position": [-3.5, 0.03, 0], "scale": [6, 0.06, 14]},
+             "components": {"MeshRenderer": {"color": [0.95, 0.8, 0.15, 1], "castShadows": False}, "BoxCollider": {"size": [1, 8, 1]}}}]}
     shell = {
         "name": "Shell",
         "components": {
@@ -203,7 +203,7 @@ def bus(start):
     body = {"name": "Bus", "transform": {"position": [x, 0, z]},
             "components": {
                 "RigidBody": {"isKinematic": True, "useGravity": False},
-                "BoxCollider": {"isTrigger": True, "size": [4, 4, 11], "center": [0, 2, 0]},
+                "BoxCollider": {"isTrigger": True, "size": [6, 4, 11], "center": [0, 1.5, 0]},
                 "NavMeshAgent": {"speed": 9, "acceleration": 10, "angularSpeed": 90, "radius": 2.5, "height": 4,
                                  "stoppingDistance": 9, "agentType": "Giant"},
                 "CubeFollow": {"cube": "Level/PlayerAnchor"},
@@ -238,7 +238,7 @@ def bus_scene():
     # Stops on the kerbs of the streets around the square, in the order the arrow shows them.
     stops = {"name": "Stops", "children": [
         {"instance": "BusStop", "name": "Stop1", "transform": {"position": [31, 0, 10]}},
-        {"instance": "BusStop", "name": "Stop2", "transform": {"position": [10, 0, 31], "rotation": [0, 90, 0]}},
+        {"instance": "BusStop", "name": "Stop2", "transform": {"position": [10, 0, 31], "rotation": [0, 270, 0]}},
         {"instance": "BusStop", "name": "Stop3", "transform": {"position": [-31, 0, -10], "rotation": [0, 180, 0]}}]}
     shop = {"name": "Shop", "transform": {"position": [38, 0, 18]}, "children": [
         {"name": "Door", "transform": {"position": [0, 1.5, 0], "scale": [2.2, 3, 0.6]},
