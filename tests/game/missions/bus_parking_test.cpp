@@ -84,7 +84,9 @@ TEST(BusParking, ThreeStopsInOrderWithTheirLogLinesAndTheArrowMovingOn) {
     for (int k = 0; k < 3; ++k) {
         s.driveTo(*s.stops[k]);
         s.w.frames(1);
-        if (k < 2) EXPECT_EQ(s.aim().get(), s.stops[k + 1]) << k;
+        if (k < 2) {
+            EXPECT_EQ(s.aim().get(), s.stops[k + 1]) << k;
+        }
         s.w.seconds(6.0);
     }
     EXPECT_EQ(s.w.logs(), (std::vector<std::string>{"hi0", "value of areayStop1", "hi1", "value of areayStop2", "hi2",
