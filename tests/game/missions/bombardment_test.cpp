@@ -121,11 +121,11 @@ TEST(Bombardment, ShellsBurstOnTheTerrainDigCratersAndTheObjectCountStaysFlat) {
 
 TEST(Bombardment, AnExplosionGoesWhenItsEffectHasPlayed) {
     BombScene s;
-    GameObject* e = s.w.world.spawn(*s.explosionTemplate, Vec3(10, 10, 10), kIdentity);
-    ASSERT_NE(e, nullptr);
+    const ObjectLink e = s.w.world.spawn(*s.explosionTemplate, Vec3(10, 10, 10), kIdentity);
+    ASSERT_TRUE(e);
     const double t0 = s.w.world.time();
     s.w.until(t0 + 1.45);
-    EXPECT_FALSE(e->destroyed());
+    EXPECT_TRUE(e);
     s.w.until(t0 + 1.6);
     EXPECT_EQ(s.explosions(), 0u);
 }
@@ -138,12 +138,13 @@ TEST(Bombardment, ShellsThatMeetNothingAreRemoved) {
     EXPECT_LE(s.shells().size(), 8u);
     for (Bomb* b : s.shells()) EXPECT_GT(b->transform().position().y, -31.0f);
     // Held in the air: gone once it has flown for its lifetime.
-    GameObject* held = s.w.world.spawn(*s.shellTemplate, Vec3(-50, 100, -50), kIdentity);
-    held->getComponent<RigidBody>()->setKinematic(true);
+    GameObject* spawned = s.w.world.spawn(*s.shellTemplate, Vec3(-50, 100, -50), kIdentity);
+    spawned->getComponent<RigidBody>()->setKinematic(true);
+    const ObjectLink held = spawned;
     s.w.seconds(7.9);
-    EXPECT_FALSE(held->destroyed());
+    EXPECT_TRUE(held);
     s.w.seconds(0.2);
-    EXPECT_TRUE(held->destroyed());
+    EXPECT_FALSE(held);
 }
 
 TEST(Bombardment, BurstsOnOtherObjectsAndWithoutAnExplosion) {

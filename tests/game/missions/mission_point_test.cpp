@@ -15,6 +15,7 @@ namespace {
 struct PointScene {
     MissionsWorld w;
     GameObject* point = nullptr;
+    ObjectLink pointLink;  // reads empty once the point is gone (its memory goes with the frame)
     GameObject *mainCam, *npcCam, *image, *youWin, *civi, *civi2, *capsule, *player;
     std::vector<GameObject*> enemies, markers;
     MissionPoint* script = nullptr;
@@ -48,6 +49,7 @@ struct PointScene {
         s.Capsule = capsule;
         for (GameObject* e : enemies) s.enemies.push_back(e);
         script = &s;
+        pointLink = point;
         player = &w.mover("Player", Vec3(30, 0, 0), Vec3(1, 2, 1), "Player");
         w.frames(2);
     }
@@ -59,7 +61,7 @@ struct PointScene {
         for (int i = 0; i < 5 && npcCam->activeSelf() == wasOn; ++i) w.frames(1);
         return npcCam->activeSelf() != wasOn ? w.world.time() : before;
     }
-    bool pointAlive() const { return !point->destroyed(); }
+    bool pointAlive() const { return static_cast<bool>(pointLink); }
 };
 
 TEST(MissionPoints, EntryCutsToTheMissionCameraAndWakesTheEnemiesFourSecondsLater) {
@@ -175,11 +177,12 @@ TEST(MissionPoints, WhatHoldsCompletionBack) {
         auto& s = p.addComponent<MissionPointScript>();
         s.enemyCount = 0;
         s.youWin = &banner;
+        ObjectLink alive = &p;
         w.frames(1);
         w.seconds(2.1);
         EXPECT_TRUE(banner.activeSelf());
         w.seconds(2.0);
-        EXPECT_TRUE(p.destroyed());
+        EXPECT_FALSE(alive);
     }
 }
 
