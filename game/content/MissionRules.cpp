@@ -89,7 +89,8 @@ void bombardment(const GameObject& o, const Context& cx) {
     }
 }
 
-void link(const GameObject& o, const std::string& what, const std::string& url, bool webOnly, const Context& cx) {
+void needOpenableLink(const GameObject& o, const std::string& what, const std::string& url, bool webOnly,
+                      const Context& cx) {
     if (url.empty()) return;  // reported by need() where it must be set
     const LinkCheck c = checkLink(url);
     if (c.kind == LinkKind::Refused)
@@ -113,15 +114,15 @@ void promotion(const GameObject& o, const Context& cx) {
     }
     if (const auto* c = o.getComponent<CookiesGUIController>()) {
         need(*c, {"gui", "url"}, cx);
-        link(o, "CookiesGUIController.url", c->url, true, cx);
+        needOpenableLink(o, "CookiesGUIController.url", c->url, true, cx);
     }
     if (const auto* p = o.getComponent<NewGamePromo>()) {
         need(*p, {"promoLink"}, cx);
-        link(o, "NewGamePromo.promoLink", p->promoLink, false, cx);
+        needOpenableLink(o, "NewGamePromo.promoLink", p->promoLink, false, cx);
     }
     if (const auto* m = o.getComponent<moreapps>()) {
         need(*m, {"store"}, cx);
-        link(o, "moreapps.store", m->store, false, cx);
+        needOpenableLink(o, "moreapps.store", m->store, false, cx);
     }
 }
 

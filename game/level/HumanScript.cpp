@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/enemies/EnemyScript.h"
+#include "game/shared/Colliders.h"
 #include "game/shared/Names.h"
 
 namespace st::game {
@@ -57,9 +58,6 @@ void HumanScript::describe(Fields<HumanScript>& f) {
 }
 
 namespace {
-void enableCollider(const ObjectLink& volume, bool on) {
-    if (Collider* c = volume.getComponent<Collider>()) c->setEnabled(on);
-}
 bool onGroundLayer(const Collision& c) { return c.gameObject && c.gameObject->layer() == layers::HumanGround; }
 }  // namespace
 

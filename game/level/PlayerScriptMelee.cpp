@@ -5,14 +5,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/shared/Colliders.h"
 
 namespace st::game {
-
-namespace {
-void enableCollider(const ObjectLink& volume, bool on) {
-    if (Collider* c = volume.getComponent<Collider>()) c->setEnabled(on);
-}
-}  // namespace
 
 void PlayerScript::Punch() { anim.call(&Animator::setTrigger, "Punch"); }
 void PlayerScript::Kick() { anim.call(&Animator::setTrigger, "Kick"); }
