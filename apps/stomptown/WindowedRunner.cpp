@@ -2,7 +2,7 @@
 
 #include "Session.h"
 #include "engine/platform/DataDir.h"
-#include "engine/platform/window/Client.h"
+#include "engine/client/Client.h"
 
 #include <cstdio>
 #include <iostream>

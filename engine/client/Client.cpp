@@ -1,10 +1,10 @@
-#include "engine/platform/window/Client.h"
+#include "engine/client/Client.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/MixerBackend.h"
 #include "engine/audio/sdl/SoundLibrary.h"
 #include "engine/core/World.h"
-#include "engine/platform/window/SceneTaps.h"
+#include "engine/client/SceneTaps.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/ui/UISystem.h"

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "engine/core/Trace.h"
-#include "engine/platform/window/InputDevices.h"
-#include "engine/platform/window/InputRecorder.h"
-#include "engine/platform/window/Window.h"
+#include "engine/client/InputDevices.h"
+#include "engine/client/InputRecorder.h"
+#include "engine/client/Window.h"
 #include "engine/render/gl/Renderer.h"
 
 #include <cstdint>

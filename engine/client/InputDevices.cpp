@@ -1,9 +1,9 @@
-#include "engine/platform/window/InputDevices.h"
+#include "engine/client/InputDevices.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/AdPlatform.h"
-#include "engine/platform/window/KeyBindings.h"
-#include "engine/platform/window/Window.h"
+#include "engine/client/KeyBindings.h"
+#include "engine/client/Window.h"
 #include "engine/render/gl/AdOverlay.h"
 #include "engine/ui/Button.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/window/InputRecorder.h"
+#include "engine/client/InputRecorder.h"
 
 #include "engine/core/World.h"
 

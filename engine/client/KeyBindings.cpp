@@ -1,4 +1,4 @@
-#include "engine/platform/window/KeyBindings.h"
+#include "engine/client/KeyBindings.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/window/Window.h"
+#include "engine/client/Window.h"
 
 #include <SDL2/SDL.h>
 
