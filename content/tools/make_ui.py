@@ -239,8 +239,8 @@ def main_menu():
         backdrop([0.12, 0.18, 0.3, 0.55]),
         label("Title", "STOMPTOWN", 96, rect((0.5, 1), (0, -170), (1000, 130)), color=(1, 0.86, 0.35, 1)),
         label("Tagline", "A giant. A city. Clear the streets.", 30, rect((0.5, 1), (0, -260), (900, 50))),
-        # Right of centre: the medium-rectangle advert stands at the bottom-left from the first scene on.
-        button("PlayButton", "PLAY", rect((0.5, 0.5), (170, -40), (320, 96)), GREEN, size=44, comps={"playgame": {}}),
+        # Centred: the medium-rectangle advert (300 x 250 points, bottom left) stays clear of it.
+        button("PlayButton", "PLAY", rect((0.5, 0.5), (0, -40), (320, 96)), GREEN, size=44, comps={"playgame": {}}),
         {"name": "SoundSwitch", "components": {"RectTransform": rect((1, 1), (-30, -30), (220, 64), pivot=(1, 1)),
                                                "sound": {"musicon": "Canvas/SoundSwitch/SoundOn",
                                                          "musicoff": "Canvas/SoundSwitch/SoundOff"}},

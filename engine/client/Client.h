@@ -48,6 +48,10 @@ struct ClientStats {
     double gameMs = 0.0;    // summed: world frames
     double renderMs = 0.0;  // summed: drawing (and, when measuring, waiting for the GPU)
     gl::RenderStats last;
+    int64_t drawnFrames = 0;  // frames the renderer drew
+    int64_t drawCalls = 0;    // summed over the drawn frames
+    int maxDrawCalls = 0;     // the most in one frame
+    double meanDrawCalls() const { return drawnFrames ? static_cast<double>(drawCalls) / static_cast<double>(drawnFrames) : 0.0; }
 };
 
 class Client {
