@@ -284,10 +284,11 @@ def level_selection():
                              "RectTransform": rect((0.5, 0.5), (0, 0), (184, 184)),
                              "Image": {"sprite": "ring", "color": [1, 0.85, 0.3, 1], "raycastTarget": False}}}]})
         if n >= 2:
-            # Drawn over the level's button, the lock takes the taps meant for it.
+            # Drawn over the level's button, the lock takes the taps meant for it and shakes.
             locks.append({"name": f"Lock{n}", "trace": True, "components": {
                 "RectTransform": rect((0.5, 0.5), pos, (160, 160)),
-                "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]}},
+                "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]},
+                "Button": {"onClick": [bind(f"Canvas/Locks/Lock{n}", "shake", "LockedLevel")]}, "LockedLevel": {}},
                 "children": [label("Padlock", "LOCKED", 20, rect((0.5, 0), (0, 24), (150, 30)), color=(1, 0.85, 0.3, 1))]})
     manage = {"SelectButton": "Canvas/GoButton",
               "img": [f"Canvas/Levels/Level{n}/Highlight" for n in range(1, LEVEL_COUNT + 1)]}

@@ -87,6 +87,11 @@ Vec3 ThirdPersonCamera::place(float yawDegrees, const Offsets& o) {
 
 void ThirdPersonCamera::start() { snap(); }
 
+void ThirdPersonCamera::shake(float metres) {
+    shake_ = std::max(shake_ * shakeLeft_ / std::max(shakeSeconds, 1e-3f), metres);
+    shakeLeft_ = shakeSeconds;
+}
+
 void ThirdPersonCamera::snap() {
     if (!lookUpTarget()) return;
     yaw_ = yawOf(target.get()->transform().forward());
@@ -104,8 +109,17 @@ void ThirdPersonCamera::lateUpdate() {
     yaw_ += turn * (1.0f - std::exp(-turnSharpness * dt));
     const Offsets o = offsets();
     const Vec3 wanted = place(yaw_, o);
-    const Vec3 now = transform().position();
-    transform().setPosition(now + (wanted - now) * (1.0f - std::exp(-followSharpness * dt)));
+    const Vec3 now = transform().position() - shakeOffset_;
+    const Vec3 settled = now + (wanted - now) * (1.0f - std::exp(-followSharpness * dt));
+    // The shake: a quick wobble across the view that dies away (the same for the same clock).
+    shakeOffset_ = Vec3(0.0f);
+    if (shakeLeft_ > 0.0f) {
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+        const float k = shake_ * shakeLeft_ / std::max(shakeSeconds, 1e-3f);
+        const auto t = static_cast<float>(world().time());
+        shakeOffset_ = (transform().right() * std::sin(t * 71.0f) + Vec3(0.0f, 1.0f, 0.0f) * std::sin(t * 53.0f + 1.3f)) * k;
+    }
+    transform().setPosition(settled + shakeOffset_);
     transform().lookAt(lookPoint(yaw_, o));
 }
 
