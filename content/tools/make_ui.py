@@ -81,10 +81,15 @@ def win_panel():
 
 
 def loss_panel():
-    return dialog("LossPanel", "LEVEL FAILED", [
+    # The loss is declared when the panel comes on; the player first sees the hero fall under a
+    # darkening shade, and the box comes up a moment later.
+    panel = dialog("LossPanel", "LEVEL FAILED", [
         button("Restart", "TRY AGAIN", column(0), BLUE, comps={"restartlevel": {}}),
         button("Home", "HOME", column(1), GREY, comps={"mainlevel": {}}, key="h"),
     ], height=340)
+    panel["components"]["FadeIn"] = {"seconds": 1.2}
+    panel["children"][0]["components"]["RevealAfter"] = {"seconds": 1.6}
+    return panel
 
 
 # ------------------------------------------------------------------ the level kits
