@@ -50,15 +50,18 @@ bool ThirdPersonCamera::blocked(const Vec3& from, const Vec3& to, float& distanc
 }
 
 ThirdPersonCamera::Offsets ThirdPersonCamera::offsets() const {
-    float k = 1.0f;
+    float k = 1.0f, h = 0.0f;
     if (const GameObject* form = target.get(); form && referenceHeight > 0.0f) {
-        float h = 0.0f;
         if (const auto* cc = form->getComponent<CharacterController>()) h = cc->height();
         else if (const auto* capsule = form->getComponent<CapsuleCollider>()) h = capsule->height();
-        // Never so close that the form fills the screen.
-        if (h > 0.0f) k = std::clamp(h / referenceHeight, 0.3f, 4.0f);
+        if (h > 0.0f) k = std::clamp(h / referenceHeight, 0.1f, 4.0f);
     }
-    return {distance * k, height * k, lookHeight * k, lookAhead * k, riseHeight * k};
+    if (k >= 1.0f) return {distance * k, height * k, lookHeight * k, lookAhead * k, riseHeight * k};
+    // A smaller form is framed lower and from further back for its size, as a person is in a
+    // third-person game: the height shrinks with it, the distances behind and ahead less, and
+    // the camera looks at its chest rather than its feet.
+    const float near = std::sqrt(k);
+    return {distance * near, height * k, lookHeight * k + 0.5f * h * (1.0f - k), lookAhead * near, riseHeight * k};
 }
 
 Vec3 ThirdPersonCamera::lookPoint(float yawDegrees, const Offsets& o) const {
