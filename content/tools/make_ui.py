@@ -126,13 +126,19 @@ def giant_controls():
                       onPress=[bind("Canvas/GiantControls/FlyDown", "buttonpress", "FlyDown")],
                       onRelease=[bind("Canvas/GiantControls/FlyDown", "buttonpressN", "FlyDown")])
     switch = button("SwitchForm", "TO HUMAN (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q", active=False)
-    return {"name": "GiantControls", "components": {"RectTransform": stretch()}, "children": [
+    # Above the stick while flying: how high the giant is (FlightFeedback also greys what cannot act).
+    height = dict(label("Height", "HEIGHT 0 m", 30, rect((0, 0), (190, 370), (280, 44)), color=(1, 0.86, 0.35, 1)),
+                  active=False)
+    feedback = {"FlightFeedback": {"giant": "Giant", "stick": "Canvas/GiantControls/Joystick",
+                                   "formSwitch": "Canvas/GiantControls/SwitchForm",
+                                   "heightLabel": "Canvas/GiantControls/Height"}}
+    return {"name": "GiantControls", "components": dict({"RectTransform": stretch()}, **feedback), "children": [
         joystick(),
         action("Punch", "PUNCH", (-160, 150), 160, "Giant", "Punch", "PlayerScript"),
         action("Kick", "KICK", (-350, 95), 130, "Giant", "Kick", "PlayerScript"),
         action("Jump", "JUMP", (-140, 340), 120, "Giant", "Jump", "PlayerScript"),
         action("FlyButton", "FLY", (-320, 290), 120, "GameManager", "flyFunction", "GameManager", active=False),
-        fly_up, fly_down, switch]}
+        fly_up, fly_down, switch, height]}
 
 
 def giant_level():
