@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/Joystick.h"
 #include "game/level/PlayerScript.h"
 
 #include <cmath>
@@ -48,6 +49,8 @@ void FlightFeedback::update() {
             } else if (stickAlpha_ >= 0.0f) {
                 i->color.a = stickAlpha_;
             }
+            // Off in flight: drawn as a faint disc without its knob, and a finger on it does nothing.
+            if (auto* j = i->gameObject().getComponent<Joystick>()) j->setEnabled(!flying);
         }
         if (GameObject* label = heightLabel.gameObject()) label->setActive(flying);
         flying_ = flying;

@@ -1,6 +1,6 @@
 // What the giant's controls say about flight: while the giant is off the ground the form switch
-// is greyed (it cannot act there), while it flies the stick is dimmed (steering does nothing in
-// flight) and a label shows its height above the ground below it. On the ground all is as it was.
+// is greyed (it cannot act there), while it flies the stick is dimmed and switched off (steering
+// does nothing in flight) and a label shows its height above the ground below it. On the ground all is as it was.
 #pragma once
 
 #include "engine/core/Behaviour.h"

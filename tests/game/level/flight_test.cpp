@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/level/FlightFeedback.h"
 #include "game/level/FlyDown.h"
@@ -138,6 +139,7 @@ TEST(FlightFeedback, GreysWhatCannotActAndShowsTheHeightInFlight) {
     Giant g = makeGiant(lw, Vec3(0, 0.1f, 0));
     GameObject& hud = lw.world.createObject("Hud");
     auto& stick = hud.createChild("Joystick").addComponent<Image>();
+    auto& joystick = stick.gameObject().addComponent<Joystick>();
     stick.color = Color{1, 1, 1, 0.4f};
     auto& swap = hud.createChild("SwitchForm").addComponent<Button>();
     auto& label = hud.createChild("Height").addComponent<Text>();
@@ -158,6 +160,7 @@ TEST(FlightFeedback, GreysWhatCannotActAndShowsTheHeightInFlight) {
     lw.frames(3);
     EXPECT_FALSE(swap.interactable);
     EXPECT_NEAR(stick.color.a, 0.4f * fb.stickDim, 1e-5f);
+    EXPECT_FALSE(joystick.enabled());
     EXPECT_TRUE(label.gameObject().activeSelf());
     EXPECT_NEAR(fb.heightAboveGround(), 30.0f, 1.0f);
     EXPECT_EQ(label.text, "HEIGHT " + std::to_string(static_cast<int>(std::lround(fb.heightAboveGround()))) + " m");
@@ -168,6 +171,7 @@ TEST(FlightFeedback, GreysWhatCannotActAndShowsTheHeightInFlight) {
     lw.frames(2);
     EXPECT_FALSE(swap.interactable);
     EXPECT_FLOAT_EQ(stick.color.a, 0.4f);
+    EXPECT_TRUE(joystick.enabled());
     EXPECT_FALSE(label.gameObject().activeSelf());
     lw.seconds(6);
     ASSERT_TRUE(g.onGround());
