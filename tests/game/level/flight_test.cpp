@@ -73,6 +73,29 @@ TEST(FlyUp, ReleaseStopsTheClimb) {
     EXPECT_FALSE(up.buttonpressed);
 }
 
+// Leaving fly mode hides the rise and descend controls, often while one is held: hiding lets go
+// of it, so the next flight does not climb or sink with nothing held.
+TEST(Flight, AControlHiddenWhileHeldLetsGo) {
+    Flyer f(0.0f);
+    auto& up = f.lw.world.createObject("FlyUp").addComponent<FlyUpScript>();
+    up.tron = f.body;
+    auto& down = f.lw.world.createObject("FlyDown").addComponent<FlyDown>();
+    down.tron = f.body;
+    Button& upControl = flyControl(f.lw.world, "FlyUpButton", up);
+    Button& downControl = flyControl(f.lw.world, "FlyDownButton", down);
+    upControl.press();
+    f.lw.frames(5, 0.02f);
+    upControl.gameObject().setActive(false);
+    downControl.press();
+    downControl.gameObject().setActive(false);
+    EXPECT_FALSE(up.buttonpressed);
+    EXPECT_FALSE(down.buttonpressed);
+    upControl.gameObject().setActive(true);
+    downControl.gameObject().setActive(true);
+    f.lw.frames(50, 0.02f);
+    EXPECT_NEAR(f.height(), 10.0f, 1e-4f);
+}
+
 struct FloorCase {
     const char* name;
     const char* tag;
