@@ -10,7 +10,7 @@
 namespace st::game {
 
 void registerGameTypes(TypeRegistry& types) {
-    st::registerMonetisationTypes(types);
+    registerMonetisationTypes(types);
     registerLevelTypes(types);
     registerEnemiesTypes(types);
     registerFlowTypes(types);

@@ -4,7 +4,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/MinimapDisplay.h"
 #include "game/enemies/EnemyFieldCodecs.h"
-#include "game/enemies/HitVolume.h"
+#include "game/shared/HitVolume.h"
 #include "game/enemies/Knockback.h"
 #include "game/enemies/NavFollow.h"
 #include "game/level/HumanScript.h"
@@ -72,8 +72,10 @@ void BruteEnemyScript::onTriggerEnter(Collider& other) {
     }
 }
 
+// "GotHit" cuts a punch clip short before its "EnemyAttackOff": the fist goes off with it.
 void BruteEnemyScript::takeBlow() {
     anim.with([](Animator& a) { a.play("GotHit"); });
+    setHitVolume(Punch, false);
     enemyDie(playerHit);
 }
 
@@ -81,6 +83,7 @@ void BruteEnemyScript::takeBlow() {
 void BruteEnemyScript::enemyDie(float amount) {
     EnemyHealth -= amount;
     if (EnemyHealth > 0.0f) return;
+    setHitVolume(Punch, false);  // a fallen brute's fist is not live, whoever called
     if (auto* agent = gameObject().getComponent<NavMeshAgent>()) agent->setEnabled(false);
     if (auto* follow = gameObject().getComponent<NavFollow>()) follow->setEnabled(false);
     Vec3 facing;

@@ -4,7 +4,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/MinimapDisplay.h"
 #include "game/enemies/BulletShot.h"
-#include "game/enemies/HitVolume.h"
+#include "game/shared/HitVolume.h"
 #include "game/enemies/Knockback.h"
 #include "game/enemies/EnemyFieldCodecs.h"
 #include "game/flow/AudioManager.h"
@@ -94,6 +94,18 @@ void EnemyScript::pushAlongGiant() {
 
 void EnemyScript::removeMarker() { removeMinimapMarker(gameObject(), die); }
 
+// The fall that a disc and a magic effect share: flung up and along the giant's facing, the
+// death flag, the marker off, the death cue, the minimap marker gone.
+void EnemyScript::thrownDown() {
+    setHitVolume(Punch, false);
+    pushUp();
+    pushAlongGiant();
+    anim.call(&Animator::setBool, "Death", true);
+    Surrender.setActive(false);
+    AudioManager::cue(&AudioManager::EnemyDeath);
+    removeMarker();
+}
+
 void EnemyScript::onTriggerEnter(Collider& other) {
     const std::string& tag = other.gameObject().tag();
     if (tag == tags::Punch) {
@@ -102,18 +114,25 @@ void EnemyScript::onTriggerEnter(Collider& other) {
         giantBlowDeath(false);
     } else if (tag == tags::HPunch) {
         if (death) return;
-        anim.with([](Animator& a) { a.play("GotHit"); });
+        flinch();
         enemyDie(playerHit);
         AudioManager::cue(&AudioManager::OnEnemyPunchSound);
     } else if (tag == tags::HKick) {
         if (death) return;
-        anim.with([](Animator& a) { a.play("GotHit"); });
+        flinch();
         enemyDie(playerHit);
     }
 }
 
+// "GotHit" cuts a punch clip short before its "EnemyAttackOff": the fist goes off with it.
+void EnemyScript::flinch() {
+    anim.with([](Animator& a) { a.play("GotHit"); });
+    setHitVolume(Punch, false);
+}
+
 // A giant's blow kills whatever the health, and again on a body already dead.
 void EnemyScript::giantBlowDeath(bool upward) {
+    setHitVolume(Punch, false);  // every death path: a fallen soldier's fist is not live
     if (upward) pushUp();
     pushAlongGiant();
     anim.call(&Animator::setBool, "Death", true);
@@ -126,6 +145,7 @@ void EnemyScript::giantBlowDeath(bool upward) {
 void EnemyScript::enemyDie(float amount) {
     EnemyHealth -= amount;
     if (EnemyHealth > 0.0f || death) return;
+    setHitVolume(Punch, false);
     Vec3 facing;
     if (facingOf(target, facing)) pushOnce(rigi, facing, forceImpact);
     anim.call(&Animator::setBool, "Death", true);
@@ -139,12 +159,7 @@ void EnemyScript::enemyDie(float amount) {
 // A disc kill takes over the disc's slow-motion cut with the soldier's own camera.
 void EnemyScript::onCollisionEnter(const Collision& c) {
     if (c.otherTag() != tags::Spinner || death) return;
-    pushUp();
-    pushAlongGiant();
-    anim.call(&Animator::setBool, "Death", true);
-    Surrender.setActive(false);
-    AudioManager::cue(&AudioManager::EnemyDeath);
-    removeMarker();
+    thrownDown();
     playerCam = world().find(objects::CameraX);
     if (Camera* cam = playerCam.getComponent<Camera>()) cam->setEnabled(false);
     playerCam.setActive(false);
@@ -157,12 +172,7 @@ void EnemyScript::onCollisionEnter(const Collision& c) {
 
 void EnemyScript::MagicDeath() {
     if (death) return;
-    pushUp();
-    pushAlongGiant();
-    anim.call(&Animator::setBool, "Death", true);
-    Surrender.setActive(false);
-    AudioManager::cue(&AudioManager::EnemyDeath);
-    removeMarker();
+    thrownDown();
     death = true;
     debugLog("eFFECT");
 }

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace st {
+namespace st::game {
 
 class AdsNetwork : public Behaviour {
     ST_COMPONENT(AdsNetwork)
@@ -75,4 +75,4 @@ private:
     void HandleShowResult(ShowResult result);
 };
 
-}  // namespace st
+}  // namespace st::game

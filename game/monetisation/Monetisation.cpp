@@ -3,8 +3,8 @@
 #include "engine/core/TypeInfo.h"
 #include "game/monetisation/AdsNetwork.h"
 
-namespace st {
+namespace st::game {
 
 void registerMonetisationTypes(TypeRegistry& types) { types.add<AdsNetwork>(); }
 
-}  // namespace st
+}  // namespace st::game

@@ -171,6 +171,36 @@ TEST_F(BruteBlows, GiantKickOnADeadBruteFallsAgainWhileHumanBlowsAreIgnored) {
     EXPECT_EQ(w.trace.of("minimap-remove").size(), 0u);  // already fading: nothing more to remove
 }
 
+// A brute struck in the middle of its punch clip flinches ("GotHit") before its "EnemyAttackOff":
+// its fist goes out with the flinch and with the death, and stays out.
+TEST_F(BruteBlows, ABlowInTheMiddleOfAPunchPutsTheFistOut) {
+    struct Case {
+        const char* tag;
+        float health;
+        bool dies;
+    } cases[] = {{"Punch", 200.0f, false}, {"HKick", 200.0f, false}, {"Kick", 10.0f, true}, {"HPunch", 10.0f, true}};
+    Collider* fist = b.punchVolume->getComponent<Collider>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tag << " at " << c.health);
+        b.brute->EnemyHealth = c.health;
+        b.brute->death = false;
+        b.brute->EnemyAttack();  // the punch clip's event: the fist is live
+        ASSERT_TRUE(fist->enabled());
+        GameObject& v = volume(c.tag);
+        v.getComponent<Collider>()->setEnabled(true);
+        w.steps(1);
+        EXPECT_EQ(b.brute->death, c.dies);
+        EXPECT_FALSE(fist->enabled());
+        w.world.destroy(v);
+        w.seconds(1);
+        EXPECT_FALSE(fist->enabled());
+    }
+    // enemyDie called from elsewhere is a death too.
+    b.brute->EnemyAttack();
+    b.brute->enemyDie(1000.0f);
+    EXPECT_FALSE(fist->enabled());
+}
+
 TEST_F(BruteBlows, DeathClipPutsTheBodyAwayAtItsEnd) {
     b.brute->EnemyHealth = 10.0f;
     w.strike(volume("Kick"));

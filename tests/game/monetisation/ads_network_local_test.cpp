@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace st {
+namespace st::game {
 namespace {
 
 TEST(AdsNetworkLocal, AnInterstitialAfterAWinClosesByItselfAndTheNextOneLoads) {
@@ -55,4 +55,4 @@ TEST(AdsNetworkLocal, AnInterstitialAfterAWinClosesByItselfAndTheNextOneLoads) {
 }
 
 }  // namespace
-}  // namespace st
+}  // namespace st::game

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-namespace st {
+namespace st::game {
 namespace {
 
-using test::AdCalls;
-using test::FakeAds;
-using test::FakeBanner;
-using test::FakeInterstitial;
+using st::test::AdCalls;
+using st::test::FakeAds;
+using st::test::FakeBanner;
+using st::test::FakeInterstitial;
 
 int kkkOf(const AdsNetwork& front) { return typeInfoOf<AdsNetwork>().field("kkk")->write(front).get<int>(); }
 
@@ -251,4 +251,4 @@ TEST(AdsNetworkWithoutPlatform, EveryStepThatNeedsAServiceDoesNothing) {
 }
 
 }  // namespace
-}  // namespace st
+}  // namespace st::game
