@@ -14,18 +14,18 @@
 namespace st::game {
 
 void BruteEnemyScript::describe(Fields<BruteEnemyScript>& f) {
-    f.field("rigi", &BruteEnemyScript::rigi);
-    f.field("anim", &BruteEnemyScript::anim);
+    f.state("rigi", &BruteEnemyScript::rigi);
+    f.state("anim", &BruteEnemyScript::anim);
     f.field("target", &BruteEnemyScript::target);
     f.field("forceImpact", &BruteEnemyScript::forceImpact);
     f.field("currentState", &BruteEnemyScript::currentState);
     f.field("child", &BruteEnemyScript::child);
     f.field("brutestates", &BruteEnemyScript::brutestates);
     f.field("humanStates", &BruteEnemyScript::humanStates);
-    f.field("bruteAnim", &BruteEnemyScript::bruteAnim);
+    f.state("bruteAnim", &BruteEnemyScript::bruteAnim);
     f.field("player", &BruteEnemyScript::player);
     f.field("character", &BruteEnemyScript::character);
-    f.field("humanAnim", &BruteEnemyScript::humanAnim);
+    f.state("humanAnim", &BruteEnemyScript::humanAnim);
     f.field("human", &BruteEnemyScript::human);
     f.field("humanCharacter", &BruteEnemyScript::humanCharacter);
     f.field("Punch", &BruteEnemyScript::Punch);
@@ -37,9 +37,9 @@ void BruteEnemyScript::describe(Fields<BruteEnemyScript>& f) {
     f.field("enemySpeed", &BruteEnemyScript::enemySpeed);
     f.field("distancemin", &BruteEnemyScript::distancemin);
     f.field("random", &BruteEnemyScript::random);
-    f.field("die", &BruteEnemyScript::die);
+    f.state("die", &BruteEnemyScript::die);
     f.field("EnemyHealth", &BruteEnemyScript::EnemyHealth);
-    f.field("startingHealth", &BruteEnemyScript::startingHealth);
+    f.state("startingHealth", &BruteEnemyScript::startingHealth);
     f.field("playerHit", &BruteEnemyScript::playerHit);
     f.handler("enemyDie", &BruteEnemyScript::enemyDie);
     f.handler("EnemyAttack", &BruteEnemyScript::EnemyAttack);

@@ -39,7 +39,7 @@ public:
         f.field("bannerUnitId", &AdsNetwork::bannerUnitId);
         f.field("adsAppId", &AdsNetwork::adsAppId);
         f.field("rewardedUnitId", &AdsNetwork::rewardedUnitId);
-        f.field("kkk", &AdsNetwork::kkk);
+        f.state("kkk", &AdsNetwork::kkk);
         f.handler("RequestBanner", &AdsNetwork::RequestBanner);
         f.handler("HidBanner", &AdsNetwork::HidBanner);
         f.handler("showAdvert", &AdsNetwork::showAdvert);

@@ -171,6 +171,23 @@ TEST(HumanForm, JumpAndLandingEffectWindow) {
     }
 }
 
+// Standing still on layer 10 for ten seconds (the body goes to sleep there): grounded all along,
+// never ready to land, no landing burst.
+TEST(HumanForm, StandingStillStaysGroundedWithoutALandingBurst) {
+    HumanLevel s;
+    ASSERT_TRUE(s.h.human->grounded);
+    int ungrounded = 0, ready = 0;
+    for (int i = 0; i < 600; ++i) {
+        s.lw.frames(1);
+        ungrounded += !s.h.human->grounded;
+        ready += s.h.human->readytoLand;
+    }
+    EXPECT_TRUE(s.h.body->isSleeping());
+    EXPECT_EQ(ungrounded, 0);
+    EXPECT_EQ(ready, 0);
+    for (const ParticleEffect* p : s.h.particles) EXPECT_EQ(p->playCount(), 0u);
+}
+
 TEST(HumanForm, ContactsOffLayerTenChangeNothing) {
     HumanLevel s(/*groundLayer=*/0);
     EXPECT_FALSE(s.h.human->grounded);
