@@ -139,6 +139,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BlowCase{"DiscsBulletsAndEnemyBlowsDoNothing", {{"Spinner", 3}, {"Bullet", 3}, {"EPunch", 3}}, 200.0f, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Discs act by solid contact: a disc body that strikes the brute's capsule changes nothing.
+TEST_F(BruteBlows, ADiscThatStrikesTheBruteDoesNothing) {
+    ContactCounter& disc = throwDisc(w, b.position() + Vec3(-4, 2, 0), Vec3(20, 0, 0), *b.object);
+    w.seconds(0.6);
+    EXPECT_GE(disc.touches, 1);  // it did strike
+    EXPECT_FLOAT_EQ(b.brute->EnemyHealth, 200.0f);
+    EXPECT_FALSE(b.brute->death);
+    EXPECT_TRUE(b.marker->activeSelf());
+    EXPECT_EQ(gotHits(), 0);
+    EXPECT_FLOAT_EQ(w.world.timeScale(), 1.0f);
+}
+
 TEST_F(BruteBlows, MarkerGoesInThePhysicsStepOfTheKillingBlow) {
     b.brute->EnemyHealth = 10.0f;
     GameObject& v = volume("Kick");

@@ -227,13 +227,9 @@ TEST_F(SoldierScene, DiscOnADeadSoldierAndMagicOnADeadSoldierDoNothing) {
     s.body->setVelocity(Vec3(0));
     w.trace.clear();
     s.enemy->MagicDeath();
-    GameObject& disc = w.world.createObject("Disc");
-    disc.setTag("Spinner");
-    disc.transform().setPosition(s.object->transform().position() + Vec3(-2, 0.9f, 0));
-    disc.addComponent<SphereCollider>().setRadius(0.3f);
-    disc.addComponent<RigidBody>().setVelocity(Vec3(15, 0, 0));
-    disc.getComponent<RigidBody>()->setUseGravity(false);
+    ContactCounter& disc = throwDisc(w, s.object->transform().position() + Vec3(-2, 0.9f, 0), Vec3(15, 0, 0), *s.object);
     w.seconds(0.5);
+    EXPECT_GE(disc.touches, 1);  // the disc did strike the dead soldier
     EXPECT_EQ(w.logCount("eFFECT"), 0);
     EXPECT_TRUE(w.cues().empty());
     EXPECT_TRUE(w.cameraX->activeSelf());
