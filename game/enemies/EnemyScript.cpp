@@ -5,6 +5,7 @@
 #include "engine/render/MinimapDisplay.h"
 #include "game/enemies/BulletShot.h"
 #include "game/shared/HitVolume.h"
+#include "game/enemies/HitFeedback.h"
 #include "game/enemies/Knockback.h"
 #include "game/enemies/EnemyFieldCodecs.h"
 #include "game/flow/AudioManager.h"
@@ -108,6 +109,7 @@ void EnemyScript::thrownDown() {
 
 void EnemyScript::onTriggerEnter(Collider& other) {
     const std::string& tag = other.gameObject().tag();
+    const bool wasDead = death;
     if (tag == tags::Punch) {
         giantBlowDeath(true);
     } else if (tag == tags::Kick) {
@@ -121,7 +123,10 @@ void EnemyScript::onTriggerEnter(Collider& other) {
         if (death) return;
         flinch();
         enemyDie(playerHit);
+    } else {
+        return;
     }
+    showHit(gameObject(), other.gameObject(), death && !wasDead);
 }
 
 // "GotHit" cuts a punch clip short before its "EnemyAttackOff": the fist goes off with it.
