@@ -13,7 +13,7 @@ namespace st::game {
 namespace {
 
 TEST(AdsNetworkLocal, AnInterstitialAfterAWinClosesByItselfAndTheNextOneLoads) {
-    test::TestWorld t;
+    st::test::TestWorld t;
     std::vector<Json> adverts;
     t.world.trace().setListener([&](const Json& j) {
         if (j["type"] == "advert" || j["type"] == "banner") adverts.push_back(j);
