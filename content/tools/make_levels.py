@@ -230,8 +230,11 @@ def enemy(kind, name, x, z, yaw, dual):
     det = {"captain": anchor}
     if detect == "EnemyShoot":
         det["mainCam"] = cam
-    return {"instance": kind, "name": name, "transform": pose,
-            "overrides": {"": {"EnemyScript": links}, "Detection": {detect: det}}}
+    overrides = {"": {"EnemyScript": links}, "Detection": {detect: det}}
+    if kind == "RayGunman":
+        # A disc that comes near a ray gunman cuts to the lock-on camera in slow motion.
+        overrides["DiscZone"] = {"SpinnerDetection": {"mainCam": cam}}
+    return {"instance": kind, "name": name, "transform": pose, "overrides": overrides}
 
 
 def on_street(n, x, z, open_blocks=()):
@@ -286,6 +289,16 @@ def level1():
     dist, half = district(3, blocks, rng, open_blocks={(1, 1)}, car_chance=0.45)
     square = [prop("Fountain", "cylinder", 0, 6, (8, 1.2, 8), (0.62, 0.64, 0.7)),
               prop("Water", "cylinder", 0, 6, (6.6, 0.1, 6.6), (0.3, 0.5, 0.8), height=2.5, collider=False)]
+    # A disc thrower on a plinth by the fountain: every 8 s it sends a disc up the north avenue.
+    square.append({"name": "Thrower", "transform": {"position": [-4, 0, 14]}, "children": [
+        {"name": "Plinth", "transform": {"position": [0, 1, 0], "scale": [2, 2, 2]},
+         "components": {"MeshRenderer": {"color": [0.6, 0.6, 0.64, 1]}}},
+        {"name": "Figure", "transform": {"position": [0, 2, 0]}, "components": {
+            "MeshRenderer": {"rig": "human", "color": [0.85, 0.75, 0.3]},
+            "Animator": {"controller": "animation/thrower.json"},
+            "SpinnerThrow": {"spinner": {"template": "Disc1"}, "shootSpeed": 50,
+                             "Captain": "District/Thrower/Figure/Hand", "anim": "District/Thrower/Figure"}},
+         "children": [{"name": "Hand", "transform": {"position": [0.4, 1.4, 1.0]}}]}]})
     for i, (x, z) in enumerate([(-11, -11), (11, -11), (-11, 13), (11, 13)]):
         square.append(prop(f"Tree{i + 1}Trunk", "cylinder", x, z, (0.8, 3, 0.8), (0.4, 0.28, 0.18)))
         square.append(prop(f"Tree{i + 1}Crown", "sphere", x, z, (5, 5, 5), (0.25, 0.5, 0.22), height=9, collider=False))
