@@ -55,11 +55,15 @@ def building(name, x, z, w, d, h, color):
                            "NavMeshSource": {"obstacle": True, "useCollider": True}}}
 
 
-def breakable(name, x, y, z, yaw, size, parts, burst="explo", mass=0.12):
+def breakable(name, x, y, z, yaw, size, parts, burst="explo", mass=0.12, upright=False):
     """A street prop that the giant's blows and the disc fling (ForceImpact): a light body with a
-    solid box and a slightly larger volume for blows, its burst, and the part that burns black."""
+    solid box and a slightly larger volume for blows, its burst, and the part that burns black.
+    An upright prop (a lamp post) cannot tip over, so it stands until something flings it."""
+    body = {"mass": mass, "drag": 0.3, "angularDrag": 0.5}
+    if upright:
+        body.update(freezeRotationX=True, freezeRotationZ=True)
     return {"name": name, "layer": "Props", "transform": {"position": [r2(x), r2(y), r2(z)], "rotation": [0, yaw, 0]},
-            "components": {"RigidBody": {"mass": mass, "drag": 0.3, "angularDrag": 0.5},
+            "components": {"RigidBody": body,
                            "BoxCollider": [{"size": list(size)}, {"isTrigger": True, "size": [r2(v + 0.6) for v in size]}],
                            "ParticleEffect": {"effect": burst, "duration": 1.2, "playOnAwake": False},
                            "ForceImpact": {"mat": f"{PROPS_PATH}/{name}/Body"},
@@ -89,7 +93,8 @@ def lamp_post(name, x, z):
         {"name": "Body", "transform": {"scale": [0.35, 3.0, 0.35]},
          "components": {"MeshRenderer": {"shape": "cylinder", "color": [0.25, 0.27, 0.3, 1]}}},
         {"name": "Lamp", "transform": {"position": [0, 3.1, 0], "scale": [0.9, 0.5, 0.9]},
-         "components": {"MeshRenderer": {"shape": "sphere", "color": [1, 0.93, 0.7, 1]}}}], burst="spark", mass=0.1)
+         "components": {"MeshRenderer": {"shape": "sphere", "color": [1, 0.93, 0.7, 1]}}}], burst="spark", mass=0.1,
+        upright=True)
 
 
 def prop(name, shape, x, z, size, color, height=None, collider=True):

@@ -7,6 +7,7 @@ LoadingLevel). Edit this script, not its output, then run it from anywhere:
 
 Canvas units: a 1280 x 720 reference screen, y up, anchors 0..1 from the bottom left.
 """
+import math
 import os
 import sys
 
@@ -123,10 +124,10 @@ def magic_controls():
     disc["children"] = [label("Label", "DISC", 22, rect((0.5, 0.5), (0, 16), (110, 30))),
                         label("Count", "15", 30, rect((0.5, 0.5), (0, -16), (110, 36)), color=(1, 0.86, 0.35, 1))]
     controls = [disc,
-                button("MagicOpen", "MAGIC", rect((1, 0), (-520, 250), (110, 60)), (0.45, 0.25, 0.7, 0.95), size=22,
+                button("MagicOpen", "MAGIC", rect((1, 0), (-560, 235), (110, 56)), (0.45, 0.25, 0.7, 0.95), size=22,
                        onClick=[bind("Giant", "EffectPanelTurnOn", "PlayerScript")], key="m")]
     for k, (caption, attack, color) in enumerate(MAGIC, start=1):
-        controls.append(button(f"EffectBtn{k}", caption, rect((1, 0), (-520, 350), (130, 130)), color, "circle", 20,
+        controls.append(button(f"EffectBtn{k}", caption, rect((1, 0), (-560, 125), (130, 130)), color, "circle", 20,
                                onClick=[bind("Giant", "MajicEffect1", "PlayerScript", arg=attack)], key=str(k),
                                active=(k == 1)))
     choices = [button(f"Choice{k}", f"{k}  {caption}", rect((0.5, 1), (0, -120 - 80 * (k - 1)), (300, 64)), color, size=24,
@@ -175,10 +176,14 @@ def magic_effects():
                   children=[child("Tip", (0, 0, rng), glow("spark", color, 0.5), light(color, 2, 12))])
 
     def wave(name, effect, color, speed, radius, growth, life, pos, lamp=3.0):
+        # A ring (it spreads where it was cast) carries emitters round its edge: the object grows
+        # with its reach, so they spread with it.
+        ring = [child(f"Edge{k}", (round(radius * math.sin(k * math.pi / 6), 2), 0, round(radius * math.cos(k * math.pi / 6), 2)),
+                      glow(effect, color)) for k in range(12)] if speed == 0 else []
         return fx(name, "EffectProjectile", {"speed": speed, "radius": radius, "growth": growth, "lifetime": life,
                                              "layerMask": enemy_mask, "impact": f"Magic/{name}/Impact"},
                   pos, {"ParticleEffect": glow(effect, color), "Light": light(color, lamp, 8 + 2 * radius)},
-                  children=[child("Impact", (0, 0, 0), glow("hit", color, 0.4, loop=False) | {"playOnAwake": False})])
+                  children=[child("Impact", (0, 0, 0), glow("hit", color, 0.4, loop=False) | {"playOnAwake": False})] + ring)
 
     def rock(name, color, pos, launch, life):
         body = {"RigidBody": {"mass": 3, "useGravity": True}, "SphereCollider": {"radius": 1.4}, "MagicDetect": {}}
