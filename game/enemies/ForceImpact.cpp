@@ -11,8 +11,8 @@
 namespace st::game {
 
 namespace {
-const Vec3 kUp(0.0f, 1.0f, 0.0f);
-const Color kBurnt{0.0f, 0.0f, 0.0f, 1.0f};
+const Vec3 kUpward(0.0f, 1.0f, 0.0f);
+const Color kBurntBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kGoneAfter = 3.0f;  // seconds of game clock from an impact
 }  // namespace
 
@@ -49,8 +49,8 @@ void ForceImpact::onCollisionEnter(const Collision& c) {
 
 void ForceImpact::impact(bool alongFacing) {
     par.call(&ParticleEffect::play);
-    if (MeshRenderer* r = mat.getComponent<MeshRenderer>()) r->setColor(kBurnt);
-    pushOnce(rigi, kUp, UpForce);
+    if (MeshRenderer* r = mat.getComponent<MeshRenderer>()) r->setColor(kBurntBlack);
+    pushOnce(rigi, kUpward, UpForce);
     Vec3 facing;
     if (alongFacing && facingOf(character, facing)) pushOnce(rigi, facing, force);
     invoke("Destroy", kGoneAfter);
