@@ -11,6 +11,7 @@
 #include "game/enemies/EnemyShoot.h"
 #include "game/enemies/ForceImpact.h"
 #include "game/enemies/GunShoot.h"
+#include "game/enemies/HitFeedback.h"
 #include "game/enemies/NavFollow.h"
 
 namespace st::game {
@@ -27,6 +28,7 @@ void registerEnemiesTypes(TypeRegistry& types) {
     types.add<BruteEnemyScript>();
     types.add<BruteDetectScript>();
     types.add<ForceImpact>();
+    types.add<BodyFlash>();
 }
 
 }  // namespace st::game
