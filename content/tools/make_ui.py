@@ -195,7 +195,7 @@ def magic_effects():
         o = fx(name, "EffectModelSwap", {"launch": list(launch), "lifetime": life, "model": f"Magic/{name}/Rock",
                                                "swap": f"Magic/{name}/Burst"},
                pos, {"Light": light(color, 2.5, 14)}, extra=body)
-        o["layer"] = "Disc"
+        o["layer"] = "Props"  # meets the ground and the soldiers, not the giant
         o["children"] = [
             {"name": "Rock", "transform": {"scale": [2.8, 2.8, 2.8]}, "components": {
                 "MeshRenderer": {"shape": "sphere", "color": [0.3, 0.2, 0.15, 1]},
