@@ -35,7 +35,7 @@ HUMAN_HEALTH = 100
 LEVELS = [
     ("First steps", "Walk with the stick, punch J, kick K: every soldier in the district must fall before the clock runs out."),
     ("Two forms", "Q switches between giant and human where you stand; the brutes take ten blows from either form."),
-    ("Mission points", "A bigger district, more gunmen: clear the streets block by block, and watch the clock."),
+    ("Mission points", "Walk into the glowing ring north of the start: it wakes a squad asleep further along; civilians walk the streets."),
     ("Bus run", "Brutes join the soldiers: keep moving, and never let the gunmen shoot from 14 m in peace."),
     ("Shellfire", "More brutes, more ray gunmen: jump Space and fly F to cross the district fast."),
     ("Lock-on", "Throw discs with L: a throw at a gunman's lock-on cuts to slow motion."),
