@@ -1,7 +1,7 @@
 #include "Session.h"
 
 #include "Demo.h"
-#include "engine/audio/sdl/SoundLibrary.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/platform/DataDir.h"
 #include "game/GameTypes.h"
 

@@ -14,9 +14,10 @@ std::shared_ptr<const Json> SceneFileCache::get(const std::string& path, Diagnos
         if (it != entries_.end() && it->second.modified == modified && it->second.size == size)
             return it->second.document;
     }
-    std::optional<std::string> text = readTextFile(path);
+    std::string why;
+    std::optional<std::string> text = readTextFile(path, &why);
     if (!text) {
-        diag.error(path, "", "", "cannot read the scene file");
+        diag.error(path, "", "", "cannot read the scene file: " + why);
         return nullptr;
     }
     std::optional<Json> doc = parseJson(*text, path, diag);

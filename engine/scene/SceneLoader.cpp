@@ -128,12 +128,17 @@ private:
 };
 
 size_t countObjects(const Json& list) {
-    if (!list.is_array()) return 0;
     size_t n = 0;
-    for (const Json& o : list) {
-        ++n;
-        if (o.is_object())
-            if (auto c = o.find("children"); c != o.end()) n += countObjects(*c);
+    std::vector<const Json*> lists{&list};
+    while (!lists.empty()) {
+        const Json& l = *lists.back();
+        lists.pop_back();
+        if (!l.is_array()) continue;
+        for (const Json& o : l) {
+            ++n;
+            if (o.is_object())
+                if (auto c = o.find("children"); c != o.end()) lists.push_back(&*c);
+        }
     }
     return n;
 }
@@ -603,10 +608,11 @@ std::shared_ptr<PreparedScene> prepareScene(const std::string& file, const Scene
         if (progress) progress(0.2f);
         return prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
     }
-    std::optional<std::string> text = readTextFile(file);
+    std::string why;
+    std::optional<std::string> text = readTextFile(file, &why);
     if (!text) {
         Diagnostics diag;
-        diag.error(file, "", "", "cannot read the scene file");
+        diag.error(file, "", "", "cannot read the scene file: " + why);
         return refused(file, std::move(name), std::move(diag));
     }
     return prepareSceneText(*text, file, inputs, std::move(name), progress);
