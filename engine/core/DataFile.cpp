@@ -146,8 +146,9 @@ public:
     }
     // Every refusal of the text (also a number too large for a double) comes here with its
     // place; it is kept and the parse stops.
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
-        errorAt = position;
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        // A number too large is reported after it was read: point at its first digit instead.
+        errorAt = e.id == 406 && token.size() <= position ? position - token.size() + 1 : position;
         error = e.what();
         return false;
     }

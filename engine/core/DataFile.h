@@ -41,6 +41,15 @@ struct JsonParseResult {
 std::string jsonPathJoin(const std::string& base, std::string_view key);
 std::string jsonPathJoin(const std::string& base, size_t index);
 
+// A JSON number as a float when it lies within the float range (a larger one cannot convert).
+inline bool jsonFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(d >= -3.4028234663852886e38 && d <= 3.4028234663852886e38)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 JsonParseResult parseJsonText(std::string_view text, bool ignoreComments = false, int maxDepth = kMaxJsonDepth);
 
 }  // namespace st

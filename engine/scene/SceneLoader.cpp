@@ -290,10 +290,8 @@ bool Builder::applyProperty(GameObject& o, const std::string& key, const Json& v
 }
 
 bool Builder::readVec3(const Json& v, Vec3& out, const std::string& path, const Scope& s, const GameObject& o) {
-    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) {
-        out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    if (v.is_array() && v.size() == 3 && jsonFloat(v[0], out.x) && jsonFloat(v[1], out.y) && jsonFloat(v[2], out.z))
         return true;
-    }
     fail(s, path, &o, "expected [x, y, z], got " + v.dump());
     return false;
 }
@@ -596,7 +594,9 @@ std::shared_ptr<PreparedScene> prepareSceneText(std::string_view text, const std
     std::optional<Json> doc = parseJson(text, file, diag);
     if (!doc) return refused(file, std::move(name), std::move(diag));
     if (progress) progress(0.2f);
-    return prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
+    auto scene = prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
+    scene->diagnostics.append(diag);
+    return scene;
 }
 
 std::shared_ptr<PreparedScene> prepareScene(const std::string& file, const SceneLoadInputs& inputs, std::string name,
@@ -606,7 +606,9 @@ std::shared_ptr<PreparedScene> prepareScene(const std::string& file, const Scene
         std::shared_ptr<const Json> doc = cache->get(file, diag);
         if (!doc) return refused(file, std::move(name), std::move(diag));
         if (progress) progress(0.2f);
-        return prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
+        auto scene = prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
+        scene->diagnostics.append(diag);
+        return scene;
     }
     std::string why;
     std::optional<std::string> text = readTextFile(file, &why);
