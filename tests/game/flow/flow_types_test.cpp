@@ -55,7 +55,7 @@ TEST(FlowTypes, EveryClassWithItsFieldsAndHandlers) {
          {"OnClickLevel", "NextButton", "BackButton", "loadScene", "LevelDisable"}},
         {"resume", {"pausemenu", "levelname"}, {"nextlevel"}},
         {"level_selection", {"levelname"}, {}},
-        {"Loading", {"async", "sceneName", "perx", "bar"}, {"ProgressBarCount", "ActivateScene"}},
+        {"Loading", {"async", "sceneName", "perx", "bar", "problem"}, {"ProgressBarCount", "ActivateScene"}},
         {"LoadingLevel", {}, {"load"}},
         {"playgame", {}, {"loadMainMenu"}},
         {"mainlevel", {}, {}},
