@@ -116,6 +116,15 @@ bool navTileDataConsistent(const unsigned char* data, size_t size) {
         if (n.i < 0 && n.i == std::numeric_limits<int>::min()) return false;
     }
     if (h.bvNodeCount > 0 && h.bvQuantFactor <= 0.0f) return false;
+    const unsigned char* offMesh = bvNodes + sizes[7];
+    for (int i = 0; i < h.offMeshConCount; ++i) {
+        dtOffMeshConnection c;
+        std::memcpy(&c, offMesh + sizeof(dtOffMeshConnection) * i, sizeof c);
+        if (c.poly < h.offMeshBase || c.poly >= h.polyCount) return false;
+        for (float f : c.pos)
+            if (!std::isfinite(f)) return false;
+        if (!std::isfinite(c.rad)) return false;
+    }
     return true;
 }
 
