@@ -18,11 +18,13 @@
 
 namespace st::app {
 
-// Counts the trace's events for the run's summary.
+// Counts the trace's events for the run's summary, and says at once on `warnings` what an input
+// script line did not do ("input" events).
 struct TraceTally {
     std::map<std::string, int> byType;
     std::vector<std::string> errors;
     std::vector<std::string> lastLogs;
+    std::ostream* warnings = nullptr;
     void add(const Json& e);
 };
 
@@ -48,7 +50,8 @@ public:
     // The bot's outcome line; the exit status: 1 for a lost level, 5 when no level was played to
     // its end (a frame budget too short, a stall), else 0.
     int reportAutoplay(std::ostream& out) const;
-    // Prints the frames, the game clock, the scene, event counts, the last log lines and errors.
+    // Prints the frames, the game clock, the scene, the live objects and routines, event counts,
+    // the last log lines and errors.
     void printSummary(std::ostream& out, int64_t frames);
 
 private:

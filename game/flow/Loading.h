@@ -32,9 +32,9 @@ public:
     static constexpr float kShowProblem = 2.5f;  // seconds the message stands before going back
 
     static void describe(Fields<Loading>& f) {
-        f.field("async", &Loading::async);
-        f.field("sceneName", &Loading::sceneName);
-        f.field("perx", &Loading::perx);
+        f.state("async", &Loading::async);
+        f.state("sceneName", &Loading::sceneName);
+        f.state("perx", &Loading::perx);
         f.field("bar", &Loading::bar);
         f.field("problem", &Loading::problem);
         f.handler("ProgressBarCount", &Loading::ProgressBarCount);
