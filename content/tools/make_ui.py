@@ -472,9 +472,11 @@ def loading_level():
             "Text": text("Punch J, kick K, jump Space, fly F once in the air; from Level 2 on, Q switches between giant and human.",
                          24, (0.8, 0.85, 0.9, 1)),
             "LevelHint": {"levels": [f"Level{n}" for n in range(1, LEVEL_COUNT + 1)],
-                          "hints": [hint for _, hint in LEVELS]}}}])
+                          "hints": [hint for _, hint in LEVELS]}}},
+        label("Problem", "", 30, rect((0.5, 0.5), (0, -120), (1100, 44)), color=(1, 0.62, 0.5, 1))])
     return {"name": "LoadingLevel", "objects": [
-        audio("MenuMusic"), canvas, {"name": "Loader", "components": {"Loading": {"bar": "Canvas/BarFrame/Bar"}}}]}
+        audio("MenuMusic"), canvas,
+        {"name": "Loader", "components": {"Loading": {"bar": "Canvas/BarFrame/Bar", "problem": "Canvas/Problem"}}}]}
 
 
 # ------------------------------------------------------------------ promotion and notices
