@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,8 +106,9 @@ TEST_F(Program, AnUnreachableDisplayGivesExitFourAndOneLine) {
     env.set("SDL_VIDEODRIVER", nullptr);
     const ProgramRun r = stomptown({"--scene", "Demo", "--frames", "30"}, dir);
     EXPECT_EQ(r.status, 4) << r.err;
-    EXPECT_NE(r.err.find("stomptown: no display to open a window on (DISPLAY=" + display + " reaches no display server)\n"),
-              std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("stomptown: no display to open a window on (DISPLAY=" + display + " reaches no display server", 0), 0u)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line
     EXPECT_EQ(r.err.find("frames"), std::string::npos) << r.err;  // no run was reported
 
     env.set("DISPLAY", nullptr);
