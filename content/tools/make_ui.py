@@ -262,7 +262,7 @@ def main_menu():
         button("QuitButton", "QUIT", rect((0, 1), (30, -30), (180, 64), pivot=(0, 1)), GREY, size=24, key="escape",
                comps={"backtomain": {"exitGUI": "Canvas/ExitDialog"}},
                onClick=[bind("Canvas/QuitButton", "back", "backtomain")]),
-        exit_dialog])
+        exit_dialog] + menu_promotion())
     front = {"name": "AdsNetwork", "persistent": True, "components": {"AdsNetwork": {
         "videoGameId": "3311020", "interstitialUnitId": "stomptown-interstitial", "bannerUnitId": "stomptown-banner",
         "adsAppId": "stomptown-app", "rewardedUnitId": "stomptown-rewarded"}}}
@@ -316,9 +316,11 @@ def level_selection():
                onClick=[bind("LevelManage", "_nextButton", "level_manage")]),
         button("BackButton", "BACK", rect((0, 0), (40, 40), (200, 84), pivot=(0, 0)), GREY, size=32,
                onClick=[bind("LevelManage", "_backButton", "level_manage")])])
+    prompt, decider = rate_prompt()
+    canvas["children"].append(prompt)
     return {"name": "Level_selection", "objects": [
         audio("MenuMusic"), menu_camera(), city_backdrop(), canvas,
-        {"name": "LevelManage", "components": {"level_manage": manage}}]}
+        {"name": "LevelManage", "components": {"level_manage": manage}}, decider]}
 
 
 def loading_level():
@@ -334,6 +336,87 @@ def loading_level():
               rect((0.5, 0), (0, 80), (1100, 40)), color=(0.8, 0.85, 0.9, 1))])
     return {"name": "LoadingLevel", "objects": [
         audio("MenuMusic"), canvas, {"name": "Loader", "components": {"Loading": {"bar": "Canvas/BarFrame/Bar"}}}]}
+
+
+# ------------------------------------------------------------------ promotion and notices
+
+GOLD = (0.95, 0.72, 0.15, 0.95)
+PROMOTED = "market://details?id=com.stomptown.harbourheroes"   # the promoted game's store page
+MORE_GAMES = "https://stomptown.example/games"
+PRIVACY = "https://stomptown.example/privacy"
+
+
+def menu_promotion():
+    """The main menu's promotion buttons and panels: the featured game's screen behind FEATURED GAME
+    (PLAY NOW opens its store page, then the level selection follows; LATER goes straight on), a
+    new-game button, more games, feedback, the splash panel of a promoted game (shown at every
+    start until closed) and the cookie notice (only on the first start)."""
+    featured = button("FeaturedButton", "FEATURED GAME", rect((0, 1), (30, -110), (260, 60), pivot=(0, 1)), GOLD, size=22,
+                      comps={"feedback": {"Feedback": "Canvas/PromotionPanel"}})
+    new_game = button("NewGameButton", "NEW: HARBOUR HEROES", rect((0, 1), (30, -180), (260, 60), pivot=(0, 1)), BLUE, size=20,
+                      comps={"NewGamePromo": {"promoLink": PROMOTED}},
+                      onClick=[bind("Canvas/NewGameButton", "_OnPromo", "NewGamePromo")])
+    more = button("MoreGamesButton", "MORE GAMES", rect((1, 1), (-30, -110), (220, 60), pivot=(1, 1)), GREY, size=22,
+                  comps={"moreapps": {"store": MORE_GAMES}})
+    fb = button("FeedbackButton", "FEEDBACK", rect((1, 1), (-30, -180), (220, 60), pivot=(1, 1)), GREY, size=22,
+                comps={"feedback": {"Feedback": "Canvas/FeedbackPanel"}})
+    feedback_panel = dialog("FeedbackPanel", "FEEDBACK", [
+        label("Text", "Tell us what you think of Stomptown!", 26, rect((0.5, 1), (0, -150), (480, 60))),
+        button("Close", "CLOSE", column(2), GREY, key="escape",
+               comps={"close_dialogue": {"dialogbox": "Canvas/FeedbackPanel"}})], height=380)
+    promotion = dialog("PromotionPanel", "HARBOUR HEROES", [
+        label("Text", "Our new game: save the harbour!", 26, rect((0.5, 1), (0, -150), (480, 60))),
+        button("PlayNow", "PLAY NOW", column(1), GREEN,
+               onClick=[bind("Canvas/PromotionPanel", "PlayNow", "PromotionGameNew")]),
+        button("Later", "LATER", column(2), GREY,
+               onClick=[bind("Canvas/PromotionPanel", "Later", "PromotionGameNew")])], height=420)
+    promotion["components"]["PromotionGameNew"] = {}
+    # A small panel beside the menu (it leaves PLAY free), shown at every start until closed.
+    splash = {"name": "SplashPanel", "trace": True,
+              "components": {"RectTransform": rect((1, 1), (-30, -256), (250, 200), pivot=(1, 1)),
+                             "Image": {"sprite": "panel", "color": PANEL}, "SplashScrip": {}},
+              "children": [label("Title", "HARBOUR HEROES", 20, rect((0, 1), (14, -16), (180, 40), pivot=(0, 1))),
+                           label("Text", "Our new game is out!", 18, rect((0.5, 1), (0, -80), (230, 36))),
+                           button("GetIt", "GET IT", rect((0.5, 0), (0, 44), (180, 56)), GREEN, size=24,
+                                  onClick=[bind("Canvas/SplashPanel", "OpenLink", "SplashScrip")]),
+                           button("Cross", "X", rect((1, 1), (-8, -8), (48, 48), pivot=(1, 1)), RED, size=24,
+                                  onClick=[bind("Canvas/SplashPanel", "CrossButton", "SplashScrip")])]}
+    cookie = {"name": "CookieNotice", "trace": True,
+              "components": {"RectTransform": rect((1, 0), (-30, 24), (690, 120), pivot=(1, 0)),
+                             "Image": {"sprite": "panel", "color": PANEL},
+                             "CookiesGUIController": {"gui": "Canvas/CookieNotice", "url": PRIVACY}},
+              "children": [label("Text", "We keep your progress and settings on this device.", 19,
+                                 rect((0, 0.5), (20, 0), (340, 90), pivot=(0, 0.5))),
+                           button("ReadMore", "READ MORE", rect((1, 0.5), (-220, 0), (170, 60)), BLUE, size=20,
+                                  onClick=[bind("Canvas/CookieNotice", "OpenBrowserAndReadMore", "CookiesGUIController")]),
+                           button("Ok", "OK", rect((1, 0.5), (-80, 0), (110, 60)), GREEN, size=24,
+                                  onClick=[bind("Canvas/CookieNotice", "CloseDialog", "CookiesGUIController")])]}
+    return [featured, new_game, more, fb, feedback_panel, promotion, splash, cookie]
+
+
+def rate_prompt():
+    """The rate prompt of the level-selection screen: offered on each visit until the player rates
+    the game or says never. Five star buttons; four or five add RATE NOW."""
+    panel = "Canvas/RatePanel"
+    stars = [button(f"Star{n}", "", rect((0.5, 1), (-200 + 100 * (n - 1), -170), (80, 80)), (0.45, 0.45, 0.5, 0.95),
+                    sprite="stardot", onClick=[bind(panel, "RateStars", "RateGUIController", arg=n)]) for n in range(1, 6)]
+    answers = [button("RateNow", "RATE NOW", rect((0.5, 0), (-180, 70), (170, 64)), GREEN, size=24,
+                      onClick=[bind(panel, "OpenStore", "RateGUIController")]),
+               button("Later", "LATER", rect((0.5, 0), (0, 70), (170, 64)), GREY, size=24,
+                      onClick=[bind(panel, "LaterShow", "RateGUIController")]),
+               button("Never", "NEVER", rect((0.5, 0), (180, 70), (170, 64)), RED, size=24,
+                      onClick=[bind(panel, "NeverShow", "RateGUIController")])]
+    box = {"name": "Box", "components": {"RectTransform": rect(size=(640, 400)), "Image": {"sprite": "panel", "color": PANEL}},
+           "children": [label("Title", "ENJOYING STOMPTOWN?", 40, rect((0.5, 1), (0, -60), (600, 60))),
+                        label("Ask", "Rate the game", 26, rect((0.5, 1), (0, -105), (600, 40)))] + stars + answers}
+    prompt = {"name": "RatePanel",
+              "components": {"RectTransform": stretch(), "Image": {"color": DIM},
+                             "RateGUIController": {"okButton": panel + "/Box/RateNow", "laterButton": panel + "/Box/Later",
+                                                   "neverButton": panel + "/Box/Never", "gui": panel,
+                                                   "stars": [f"{panel}/Box/Star{n}" for n in range(1, 6)],
+                                                   "star": "stardot-lit"}},
+              "children": [box]}
+    return prompt, {"name": "RateUs", "components": {"RateUsScript": {"rate": panel}}}
 
 
 def main():
