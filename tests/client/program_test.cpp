@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,7 +107,10 @@ TEST_F(Program, AnUnreachableDisplayGivesExitFourAndOneLine) {
     EXPECT_EQ(r.status, 4) << r.err;
     EXPECT_EQ(r.err.rfind("stomptown: no display to open a window on (DISPLAY=" + display + " reaches no display server", 0), 0u)
         << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line
+    // One line of the program's own (a sanitizer build adds its report of suppressions after it).
+    size_t own = 0;
+    for (size_t at = 0; (at = r.err.find("stomptown:", at)) != std::string::npos; at += 10) ++own;
+    EXPECT_EQ(own, 1u) << r.err;
     EXPECT_EQ(r.err.find("frames"), std::string::npos) << r.err;  // no run was reported
 
     env.set("DISPLAY", nullptr);
