@@ -32,9 +32,9 @@ constexpr float kStraightRun = 8.0f;   // closer than this, head straight for th
 
 std::vector<GameObject*> Fighter::standing(World& world) {
     std::vector<GameObject*> out;
-    for (game::EnemyScript* e : world.findAllOfType<game::EnemyScript>())
+    for (game::EnemyScript* e : world.allOfType<game::EnemyScript>())
         if (!e->death && e->Surrender.activeInHierarchy()) out.push_back(&e->gameObject());
-    for (game::BruteEnemyScript* b : world.findAllOfType<game::BruteEnemyScript>())
+    for (game::BruteEnemyScript* b : world.allOfType<game::BruteEnemyScript>())
         if (!b->death && b->Surrender.activeInHierarchy()) out.push_back(&b->gameObject());
     return out;
 }
