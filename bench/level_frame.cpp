@@ -1,7 +1,8 @@
 // A headless frame of a shipped level, the way `stomptown --headless` runs it: with the autoplay
-// bot working the controls, and the same frames without the bot (the anchor), so the bot's share
-// shows in one run. "soldiers" 4 is the level with every enemy copied three more times beside
-// itself (the cost per enemy).
+// bot working the controls, and without the bot (the anchor). With the bot the game itself does
+// more (the giant runs and fights), so the bot's own time is also measured inside the frame
+// ("bot_ms"), and "game_ms" is the rest: the same frame without the bot's part. "soldiers" 4 is
+// the level with every enemy copied three more times beside itself (the cost per enemy).
 #include "apps/autoplay/AutoPlayer.h"
 #include "engine/host/Host.h"
 #include "game/enemies/BruteEnemyScript.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,14 +21,28 @@ namespace {
 
 constexpr int kWarmUp = 240;  // the bot settles on the level and starts running at the enemies
 
-std::unique_ptr<Host> levelHost(const std::string& scene, bool bot, int copies) {
+// The bot, with a stopwatch around its part of the frame.
+class TimedBot : public System {
+public:
+    void readInput(World& world) override {
+        const auto start = std::chrono::steady_clock::now();
+        bot_.readInput(world);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    double seconds = 0.0;
+
+private:
+    autoplay::AutoPlayer bot_;
+};
+
+std::unique_ptr<Host> levelHost(const std::string& scene, bool bot, int copies, TimedBot** timer) {
     HostOptions o;
     o.headless = true;
     o.seed = 1;
     o.registerTypes = [](TypeRegistry& types) { game::registerGameTypes(types); };
     auto host = std::make_unique<Host>(o);
     if (!host->loadProject()) return nullptr;
-    if (bot) host->world().addSystem(std::make_unique<autoplay::AutoPlayer>());
+    if (bot) *timer = &host->world().addSystem(std::make_unique<TimedBot>());
     if (!host->scenes().loadScene(scene)) return nullptr;
     World& world = host->world();
     world.frame(1.0f / 60.0f);  // the scene joins the world
@@ -48,13 +64,23 @@ std::unique_ptr<Host> levelHost(const std::string& scene, bool bot, int copies) 
 void BM_LevelFrame(benchmark::State& state) {
     const bool bot = state.range(0) != 0;
     const int copies = static_cast<int>(state.range(1));
-    auto host = levelHost("Level10", bot, copies);
+    TimedBot* timer = nullptr;
+    auto host = levelHost("Level10", bot, copies, &timer);
     if (!host) {
         state.SkipWithError("Level10 did not load");
         return;
     }
     World& world = host->world();
+    if (timer) timer->seconds = 0.0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) world.frame(1.0f / 60.0f);
+    const double frames = static_cast<double>(state.iterations());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (timer) {
+        state.counters["bot_ms"] = timer->seconds * 1e3 / frames;
+        state.counters["game_ms"] = (wall - timer->seconds) * 1e3 / frames;
+        state.counters["with_bot_over_game"] = wall / (wall - timer->seconds);
+    }
     state.counters["objects"] = static_cast<double>(world.objectCount());
     state.counters["enemies"] = static_cast<double>(world.findAllOfType<game::EnemyScript>().size() +
                                                     world.findAllOfType<game::BruteEnemyScript>().size());

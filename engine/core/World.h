@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -275,7 +276,12 @@ template <class T>
 struct World::TypeSetOf final : World::TypeSet {
     std::vector<std::pair<uint64_t, uint64_t>> keys;
     std::vector<T*> items;
-    bool accepts(Component& c) const override { return dynamic_cast<T*>(&c) != nullptr; }
+    bool accepts(Component& c) const override {
+        if constexpr (std::is_same_v<T, Component>)
+            return true;
+        else
+            return dynamic_cast<T*>(&c) != nullptr;
+    }
     void add(Component& c, std::pair<uint64_t, uint64_t> key) override {
         auto at = keys.empty() || keys.back() < key ? keys.end() : std::lower_bound(keys.begin(), keys.end(), key);
         items.insert(items.begin() + (at - keys.begin()), dynamic_cast<T*>(&c));
