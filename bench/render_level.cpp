@@ -73,8 +73,7 @@ void memoryCounters(benchmark::State& state) {
     }
 }
 
-// range(0): 1 with shadows; range(1): 1 with the bot playing; range(2): shadow look-ups per
-// pixel (0: the renderer's choice for this GL).
+// range(0): 1 with shadows; range(1): 1 with the bot playing.
 void BM_LevelWindowFrame(benchmark::State& state) {
     Display& d = display();
     auto host = level(state.range(1) != 0);
@@ -85,7 +84,6 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     gl::RendererOptions ro;
     ro.shadows = state.range(0) != 0;
     ro.timePasses = timePasses;
-    ro.shadowTaps = static_cast<int>(state.range(2));
     gl::Renderer renderer(ro);
     if (!renderer.ok()) {
         state.SkipWithError(renderer.error().c_str());
@@ -103,7 +101,6 @@ void BM_LevelWindowFrame(benchmark::State& state) {
         sum.opaque += p.opaque, sum.sky += p.sky, sum.transparent += p.transparent, sum.interface += p.interface;
     }
     state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["shadow_taps"] = renderer.shadowTaps();
     if (timePasses) {
         const double n = static_cast<double>(state.iterations());
         state.counters["gather_ms"] = sum.gather / n;
@@ -121,11 +118,10 @@ void BM_LevelWindowFrame(benchmark::State& state) {
 // The same 600 frames after the warm-up for each; shadows off and the frame without the bot are
 // the anchors beside the goal (shadows on, with the bot).
 BENCHMARK(BM_LevelWindowFrame)
-    ->ArgNames({"shadows", "bot", "taps"})
-    ->Args({1, 1, 0})
-    ->Args({1, 1, 4})
-    ->Args({0, 1, 0})
-    ->Args({1, 0, 0})
+    ->ArgNames({"shadows", "bot"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 

@@ -258,14 +258,6 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     for (Terrain* t : world.allOfType<Terrain>())
         if (t->isActiveAndEnabled()) scene.terrains.push_back(t);
 
-    // Nearest first: a software GL skips shading what the depth test hides, and the nearer
-    // objects hide more when they are drawn before what is behind them.
-    for (ShapeBatch& b : scene.shapes)
-        std::stable_sort(b.opaque.begin(), b.opaque.end(), [&](const Instance& x, const Instance& y) {
-            return glm::dot(Vec3(x.model[3]) - scene.view.position, scene.view.forward) <
-                   glm::dot(Vec3(y.model[3]) - scene.view.position, scene.view.forward);
-        });
-
     for (PostProcessProfile* p : world.allOfType<PostProcessProfile>())
         if (p->isActiveAndEnabled() && p->vignette()) {
             scene.vignette = p->vignetteIntensity;

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <string>
 #include <unordered_set>
 
 namespace st::gl {
@@ -30,18 +29,9 @@ void uniformMat(const Program& p, const char* name, const Mat4& m) {
 
 const Mat4 kToTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 
-bool softwareGl() {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "";
-    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer"})
-        if (renderer.find(soft) != std::string::npos) return true;
-    return false;
-}
-
 }  // namespace
 
 Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
-    if (options_.shadowTaps != 1 && options_.shadowTaps != 4) options_.shadowTaps = softwareGl() ? 1 : 4;
     buildPrograms();
     if (!ok()) return;
     buildMeshes();
@@ -181,7 +171,6 @@ void Renderer::setLighting(const Program& p) const {
     uniform3(p, "uGroundAmbient", s.groundAmbient);
     const bool shadows = s.shadows && shadowMap_;
     uniformInt(p, "uShadowOn", shadows ? 1 : 0);
-    uniformInt(p, "uShadowTaps", options_.shadowTaps);
     uniformMat(p, "uShadowMatrix", kToTexture * s.shadowViewProjection);
     const float radius = s.shadowTexel * static_cast<float>(options_.shadowMapSize) * 0.5f;
     uniform1(p, "uShadowBias", radius > 0.0f ? s.shadowTexel * 1.5f / (4.0f * radius) : 0.0f);

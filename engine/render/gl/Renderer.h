@@ -29,10 +29,6 @@ struct RendererOptions {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     int shadowMapSize = 2048;
     bool shadows = true;
-    // Shadow-map look-ups per shaded pixel, each filtered over 2 x 2 texels: 4 (softer edges) or
-    // 1; 0 picks 1 where the GL draws in software (Mesa's llvmpipe), where every look-up is paid
-    // on the CPU for each pixel, and 4 elsewhere.
-    int shadowTaps = 0;
     // Waits for the GL after each pass (glFinish) to time the passes one by one: slower frames,
     // for measuring only.
     bool timePasses = false;
@@ -63,8 +59,6 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The look-ups per pixel in use (RendererOptions::shadowTaps once resolved).
-    int shadowTaps() const { return options_.shadowTaps; }
     // False when a shader did not build (error() says why); nothing is drawn then.
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }

@@ -28,7 +28,6 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
-uniform int uShadowTaps;       // 1: one filtered look-up (2 x 2 texels); 4: four of them
 uniform mat4 uShadowMatrix;    // world to shadow-map texture space
 uniform float uShadowBias;          // depth units
 uniform float uShadowNormalOffset;  // metres
@@ -41,7 +40,6 @@ float sunShadow(vec3 world, vec3 n) {
     vec4 s = uShadowMatrix * vec4(world + n * uShadowNormalOffset, 1.0);
     vec3 p = s.xyz / s.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    if (uShadowTaps == 1) return texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float sum = 0.0;
     for (int i = -1; i <= 1; i += 2)
