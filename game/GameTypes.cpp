@@ -5,6 +5,7 @@
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/missions/MissionsTypes.h"
 #include "game/monetisation/Monetisation.h"
 
 namespace st::game {
@@ -14,6 +15,7 @@ void registerGameTypes(TypeRegistry& types) {
     registerLevelTypes(types);
     registerEnemiesTypes(types);
     registerFlowTypes(types);
+    registerMissionsTypes(types);
     registerContentTypes(types);
 }
 

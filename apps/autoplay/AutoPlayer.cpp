@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
 #include "game/level/HumanScript.h"
 #include "game/level/PlayerScript.h"
@@ -18,6 +19,9 @@ namespace {
 // The controls, by their place in the scenes.
 constexpr const char* kPlay = "Canvas/PlayButton";
 constexpr const char* kGo = "Canvas/GoButton";
+constexpr const char* kRatePrompt = "Canvas/RatePanel";              // offered on the selection screen
+constexpr const char* kRateLater = "Canvas/RatePanel/Box/Later";
+constexpr const char* kRateStar = "Canvas/RatePanel/Box/Star3";     // the answers wait for a rating
 constexpr const char* kStick = "Canvas/GiantControls/Joystick";
 constexpr const char* kPunch = "Canvas/GiantControls/Punch";
 constexpr const char* kToGiant = "HumanCanvas/HumanControls/SwitchForm";
@@ -102,6 +106,16 @@ void AutoPlayer::onLevelSelection(World& world) {
     if (phase_ == Phase::LeavingLevel) {
         doing_ = "back at the level selection";
         return finish(world);
+    }
+    // The rate prompt covers the screen until it is answered: the bot gives three stars, then
+    // answers later.
+    if (touch_->control(kRatePrompt)) {
+        const GameObject* later = touch_->control(kRateLater);
+        const Button* b = later ? later->getComponent<Button>() : nullptr;
+        const bool rated = b && b->accepts();
+        doing_ = rated ? "answering the rate prompt: later" : "rating the game: three stars";
+        touch_->tap(rated ? kRateLater : kRateStar);
+        return pause(world, kBetweenTaps);
     }
     // The furthest level whose button no lock covers.
     int open = 1;

@@ -81,10 +81,15 @@ def win_panel():
 
 
 def loss_panel():
-    return dialog("LossPanel", "LEVEL FAILED", [
+    # The loss is declared when the panel comes on; the player first sees the hero fall under a
+    # darkening shade, and the box comes up a moment later.
+    panel = dialog("LossPanel", "LEVEL FAILED", [
         button("Restart", "TRY AGAIN", column(0), BLUE, comps={"restartlevel": {}}),
         button("Home", "HOME", column(1), GREY, comps={"mainlevel": {}}, key="h"),
     ], height=340)
+    panel["components"]["FadeIn"] = {"seconds": 1.2}
+    panel["children"][0]["components"]["RevealAfter"] = {"seconds": 1.6}
+    return panel
 
 
 # ------------------------------------------------------------------ the level kits
@@ -121,13 +126,19 @@ def giant_controls():
                       onPress=[bind("Canvas/GiantControls/FlyDown", "buttonpress", "FlyDown")],
                       onRelease=[bind("Canvas/GiantControls/FlyDown", "buttonpressN", "FlyDown")])
     switch = button("SwitchForm", "TO HUMAN (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q", active=False)
-    return {"name": "GiantControls", "components": {"RectTransform": stretch()}, "children": [
+    # Above the stick while flying: how high the giant is (FlightFeedback also greys what cannot act).
+    height = dict(label("Height", "HEIGHT 0 m", 30, rect((0, 0), (190, 370), (280, 44)), color=(1, 0.86, 0.35, 1)),
+                  active=False)
+    feedback = {"FlightFeedback": {"giant": "Giant", "stick": "Canvas/GiantControls/Joystick",
+                                   "formSwitch": "Canvas/GiantControls/SwitchForm",
+                                   "heightLabel": "Canvas/GiantControls/Height"}}
+    return {"name": "GiantControls", "components": dict({"RectTransform": stretch()}, **feedback), "children": [
         joystick(),
         action("Punch", "PUNCH", (-160, 150), 160, "Giant", "Punch", "PlayerScript"),
         action("Kick", "KICK", (-350, 95), 130, "Giant", "Kick", "PlayerScript"),
         action("Jump", "JUMP", (-140, 340), 120, "Giant", "Jump", "PlayerScript"),
         action("FlyButton", "FLY", (-320, 290), 120, "GameManager", "flyFunction", "GameManager", active=False),
-        fly_up, fly_down, switch]}
+        fly_up, fly_down, switch, height]}
 
 
 def giant_level():
@@ -239,8 +250,8 @@ def main_menu():
         backdrop([0.12, 0.18, 0.3, 0.55]),
         label("Title", "STOMPTOWN", 96, rect((0.5, 1), (0, -170), (1000, 130)), color=(1, 0.86, 0.35, 1)),
         label("Tagline", "A giant. A city. Clear the streets.", 30, rect((0.5, 1), (0, -260), (900, 50))),
-        # Right of centre: the medium-rectangle advert stands at the bottom-left from the first scene on.
-        button("PlayButton", "PLAY", rect((0.5, 0.5), (170, -40), (320, 96)), GREEN, size=44, comps={"playgame": {}}),
+        # Centred: the medium-rectangle advert (300 x 250 points, bottom left) stays clear of it.
+        button("PlayButton", "PLAY", rect((0.5, 0.5), (0, -40), (320, 96)), GREEN, size=44, comps={"playgame": {}}),
         {"name": "SoundSwitch", "components": {"RectTransform": rect((1, 1), (-30, -30), (220, 64), pivot=(1, 1)),
                                                "sound": {"musicon": "Canvas/SoundSwitch/SoundOn",
                                                          "musicoff": "Canvas/SoundSwitch/SoundOff"}},
@@ -249,7 +260,7 @@ def main_menu():
         button("QuitButton", "QUIT", rect((0, 1), (30, -30), (180, 64), pivot=(0, 1)), GREY, size=24, key="escape",
                comps={"backtomain": {"exitGUI": "Canvas/ExitDialog"}},
                onClick=[bind("Canvas/QuitButton", "back", "backtomain")]),
-        exit_dialog])
+        exit_dialog] + menu_promotion())
     front = {"name": "AdsNetwork", "persistent": True, "components": {"AdsNetwork": {
         "videoGameId": "3311020", "interstitialUnitId": "stomptown-interstitial", "bannerUnitId": "stomptown-banner",
         "adsAppId": "stomptown-app", "rewardedUnitId": "stomptown-rewarded"}}}
@@ -284,10 +295,11 @@ def level_selection():
                              "RectTransform": rect((0.5, 0.5), (0, 0), (184, 184)),
                              "Image": {"sprite": "ring", "color": [1, 0.85, 0.3, 1], "raycastTarget": False}}}]})
         if n >= 2:
-            # Drawn over the level's button, the lock takes the taps meant for it.
+            # Drawn over the level's button, the lock takes the taps meant for it and shakes.
             locks.append({"name": f"Lock{n}", "trace": True, "components": {
                 "RectTransform": rect((0.5, 0.5), pos, (160, 160)),
-                "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]}},
+                "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]},
+                "Button": {"onClick": [bind(f"Canvas/Locks/Lock{n}", "shake", "LockedLevel")]}, "LockedLevel": {}},
                 "children": [label("Padlock", "LOCKED", 20, rect((0.5, 0), (0, 24), (150, 30)), color=(1, 0.85, 0.3, 1))]})
     manage = {"SelectButton": "Canvas/GoButton",
               "img": [f"Canvas/Levels/Level{n}/Highlight" for n in range(1, LEVEL_COUNT + 1)]}
@@ -302,9 +314,11 @@ def level_selection():
                onClick=[bind("LevelManage", "_nextButton", "level_manage")]),
         button("BackButton", "BACK", rect((0, 0), (40, 40), (200, 84), pivot=(0, 0)), GREY, size=32,
                onClick=[bind("LevelManage", "_backButton", "level_manage")])])
+    prompt, decider = rate_prompt()
+    canvas["children"].append(prompt)
     return {"name": "Level_selection", "objects": [
         audio("MenuMusic"), menu_camera(), city_backdrop(), canvas,
-        {"name": "LevelManage", "components": {"level_manage": manage}}]}
+        {"name": "LevelManage", "components": {"level_manage": manage}}, decider]}
 
 
 def loading_level():
@@ -320,6 +334,87 @@ def loading_level():
               rect((0.5, 0), (0, 80), (1100, 40)), color=(0.8, 0.85, 0.9, 1))])
     return {"name": "LoadingLevel", "objects": [
         audio("MenuMusic"), canvas, {"name": "Loader", "components": {"Loading": {"bar": "Canvas/BarFrame/Bar"}}}]}
+
+
+# ------------------------------------------------------------------ promotion and notices
+
+GOLD = (0.95, 0.72, 0.15, 0.95)
+PROMOTED = "market://details?id=com.stomptown.harbourheroes"   # the promoted game's store page
+MORE_GAMES = "https://stomptown.example/games"
+PRIVACY = "https://stomptown.example/privacy"
+
+
+def menu_promotion():
+    """The main menu's promotion buttons and panels: the featured game's screen behind FEATURED GAME
+    (PLAY NOW opens its store page, then the level selection follows; LATER goes straight on), a
+    new-game button, more games, feedback, the splash panel of a promoted game (shown at every
+    start until closed) and the cookie notice (only on the first start)."""
+    featured = button("FeaturedButton", "FEATURED GAME", rect((0, 1), (30, -110), (260, 60), pivot=(0, 1)), GOLD, size=22,
+                      comps={"feedback": {"Feedback": "Canvas/PromotionPanel"}})
+    new_game = button("NewGameButton", "NEW: HARBOUR HEROES", rect((0, 1), (30, -180), (260, 60), pivot=(0, 1)), BLUE, size=20,
+                      comps={"NewGamePromo": {"promoLink": PROMOTED}},
+                      onClick=[bind("Canvas/NewGameButton", "_OnPromo", "NewGamePromo")])
+    more = button("MoreGamesButton", "MORE GAMES", rect((1, 1), (-30, -110), (220, 60), pivot=(1, 1)), GREY, size=22,
+                  comps={"moreapps": {"store": MORE_GAMES}})
+    fb = button("FeedbackButton", "FEEDBACK", rect((1, 1), (-30, -180), (220, 60), pivot=(1, 1)), GREY, size=22,
+                comps={"feedback": {"Feedback": "Canvas/FeedbackPanel"}})
+    feedback_panel = dialog("FeedbackPanel", "FEEDBACK", [
+        label("Text", "Tell us what you think of Stomptown!", 26, rect((0.5, 1), (0, -150), (480, 60))),
+        button("Close", "CLOSE", column(2), GREY, key="escape",
+               comps={"close_dialogue": {"dialogbox": "Canvas/FeedbackPanel"}})], height=380)
+    promotion = dialog("PromotionPanel", "HARBOUR HEROES", [
+        label("Text", "Our new game: save the harbour!", 26, rect((0.5, 1), (0, -150), (480, 60))),
+        button("PlayNow", "PLAY NOW", column(1), GREEN,
+               onClick=[bind("Canvas/PromotionPanel", "PlayNow", "PromotionGameNew")]),
+        button("Later", "LATER", column(2), GREY,
+               onClick=[bind("Canvas/PromotionPanel", "Later", "PromotionGameNew")])], height=420)
+    promotion["components"]["PromotionGameNew"] = {}
+    # A small panel beside the menu (it leaves PLAY free), shown at every start until closed.
+    splash = {"name": "SplashPanel", "trace": True,
+              "components": {"RectTransform": rect((1, 1), (-30, -256), (250, 200), pivot=(1, 1)),
+                             "Image": {"sprite": "panel", "color": PANEL}, "SplashScrip": {}},
+              "children": [label("Title", "HARBOUR HEROES", 20, rect((0, 1), (14, -16), (180, 40), pivot=(0, 1))),
+                           label("Text", "Our new game is out!", 18, rect((0.5, 1), (0, -80), (230, 36))),
+                           button("GetIt", "GET IT", rect((0.5, 0), (0, 44), (180, 56)), GREEN, size=24,
+                                  onClick=[bind("Canvas/SplashPanel", "OpenLink", "SplashScrip")]),
+                           button("Cross", "X", rect((1, 1), (-8, -8), (48, 48), pivot=(1, 1)), RED, size=24,
+                                  onClick=[bind("Canvas/SplashPanel", "CrossButton", "SplashScrip")])]}
+    cookie = {"name": "CookieNotice", "trace": True,
+              "components": {"RectTransform": rect((1, 0), (-30, 24), (690, 120), pivot=(1, 0)),
+                             "Image": {"sprite": "panel", "color": PANEL},
+                             "CookiesGUIController": {"gui": "Canvas/CookieNotice", "url": PRIVACY}},
+              "children": [label("Text", "We keep your progress and settings on this device.", 19,
+                                 rect((0, 0.5), (20, 0), (340, 90), pivot=(0, 0.5))),
+                           button("ReadMore", "READ MORE", rect((1, 0.5), (-220, 0), (170, 60)), BLUE, size=20,
+                                  onClick=[bind("Canvas/CookieNotice", "OpenBrowserAndReadMore", "CookiesGUIController")]),
+                           button("Ok", "OK", rect((1, 0.5), (-80, 0), (110, 60)), GREEN, size=24,
+                                  onClick=[bind("Canvas/CookieNotice", "CloseDialog", "CookiesGUIController")])]}
+    return [featured, new_game, more, fb, feedback_panel, promotion, splash, cookie]
+
+
+def rate_prompt():
+    """The rate prompt of the level-selection screen: offered on each visit until the player rates
+    the game or says never. Five star buttons; four or five add RATE NOW."""
+    panel = "Canvas/RatePanel"
+    stars = [button(f"Star{n}", "", rect((0.5, 1), (-200 + 100 * (n - 1), -170), (80, 80)), (0.45, 0.45, 0.5, 0.95),
+                    sprite="stardot", onClick=[bind(panel, "RateStars", "RateGUIController", arg=n)]) for n in range(1, 6)]
+    answers = [button("RateNow", "RATE NOW", rect((0.5, 0), (-180, 70), (170, 64)), GREEN, size=24,
+                      onClick=[bind(panel, "OpenStore", "RateGUIController")]),
+               button("Later", "LATER", rect((0.5, 0), (0, 70), (170, 64)), GREY, size=24,
+                      onClick=[bind(panel, "LaterShow", "RateGUIController")]),
+               button("Never", "NEVER", rect((0.5, 0), (180, 70), (170, 64)), RED, size=24,
+                      onClick=[bind(panel, "NeverShow", "RateGUIController")])]
+    box = {"name": "Box", "components": {"RectTransform": rect(size=(640, 400)), "Image": {"sprite": "panel", "color": PANEL}},
+           "children": [label("Title", "ENJOYING STOMPTOWN?", 40, rect((0.5, 1), (0, -60), (600, 60))),
+                        label("Ask", "Rate the game", 26, rect((0.5, 1), (0, -105), (600, 40)))] + stars + answers}
+    prompt = {"name": "RatePanel",
+              "components": {"RectTransform": stretch(), "Image": {"color": DIM},
+                             "RateGUIController": {"okButton": panel + "/Box/RateNow", "laterButton": panel + "/Box/Later",
+                                                   "neverButton": panel + "/Box/Never", "gui": panel,
+                                                   "stars": [f"{panel}/Box/Star{n}" for n in range(1, 6)],
+                                                   "star": "stardot-lit"}},
+              "children": [box]}
+    return prompt, {"name": "RateUs", "components": {"RateUsScript": {"rate": panel}}}
 
 
 def main():

@@ -45,8 +45,6 @@
 
 namespace st::game::check {
 
-namespace {
-
 const std::string& typeName(const Component& c) { return c.typeInfo().name; }
 
 // Each named field must hold something (a link to an object, a non-empty list).
@@ -73,11 +71,6 @@ void needTagged(const Component& c, const char* field, const GameObject* linked,
         cx.problem(c.gameObject(), typeName(c) + "." + field + " links " + linked->path() + ", which has no collider");
 }
 
-template <class T>
-void needBeside(const Component& c, const char* what, const Context& cx) {
-    if (!c.gameObject().getComponent<T>()) cx.problem(c.gameObject(), typeName(c) + " needs " + what + " on its object");
-}
-
 void needTrigger(const Component& c, const char* what, const Context& cx) {
     if (!hasTrigger(c.gameObject()))
         cx.problem(c.gameObject(), typeName(c) + " needs a trigger collider on its object (" + what + ")");
@@ -88,6 +81,8 @@ void needTag(const Component& c, std::string_view tag, const Context& cx) {
         cx.problem(c.gameObject(), typeName(c) + "'s object must be tagged \"" + std::string(tag) + "\", not \"" +
                                        c.gameObject().tag() + "\"");
 }
+
+namespace {
 
 bool isLevelName(const std::string& name) {
     return std::find(scenes::Levels.begin(), scenes::Levels.end(), name) != scenes::Levels.end();
@@ -244,6 +239,7 @@ void checkBehaviourLinks(const GameObject& o, const Context& cx) {
     levelRun(o, cx);
     screens(o, cx);
     audio(o, cx);
+    checkMissions(o, cx);
 }
 
 }  // namespace st::game::check

@@ -61,6 +61,8 @@ ScreenRect inset(const ScreenRect& r, float k) {
 
 void drawImage(const Image& image, ScreenRect r, Color c, float radius, bool asCircle, UiBatch& batch) {
     const std::string sprite = lower(image.sprite);
+    // A lit picture (a rating's chosen stars) shows gold, whatever the control's own colour.
+    if (sprite.find("-lit") != std::string::npos) c = Color{1.0f, 0.78f, 0.15f, std::max(c.a, 0.95f)};
     const float border = sprite.find("ring") != std::string::npos ? std::max(2.0f, 0.08f * std::min(r.width, r.height)) : 0.0f;
     if (image.filled) {
         const float f = image.fillAmount();
@@ -162,7 +164,9 @@ void drawInterface(World& world, float w, float h, Font& font, UiBatch& batch) {
                 const ScreenRect pr = inset(r, 0.95f);
                 if (image) drawImage(*image, pr, scaled(base, 0.7f), radius, circle, batch);
                 else batch.rect(pr, scaled(base, 0.7f), radius);
-                batch.rect(pr, Color{1, 1, 1, 0.35f}, radius, std::max(1.5f, 2.0f * scale));
+                // The pressed outline follows the button's shape: a ring round a round one.
+                if (circle) batch.ellipse(pr, Color{1, 1, 1, 0.35f}, std::max(1.5f, 2.0f * scale));
+                else batch.rect(pr, Color{1, 1, 1, 0.35f}, radius, std::max(1.5f, 2.0f * scale));
             } else {
                 if (image) drawImage(*image, r, base, radius, circle, batch);
                 else batch.rect(r, base, radius);

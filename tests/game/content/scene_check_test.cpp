@@ -128,6 +128,24 @@ const BreakCase kBreaks[] = {
          c["transitions"] = ts;
      },
      "Level/Giant: PlayerScript needs the state \"Hitimpact\" in controller animation/giant.json"},
+    {"ExplosionThatStays", "templates/missions.json",
+     [](Json& t) {
+         for (Json& x : t["templates"])
+             if (x["name"] == "Explosion") x["components"].erase("Explosion");
+     },
+     "Bomb.explosion Explosion has no Explosion: the copies would never go"},
+    {"MissionEnemyAwake", "scenes/Missions.json",
+     [](Json& m) {
+         for (Json& o : m["objects"])
+             if (o["name"] == "MissionPointEnemies") o["children"][0].erase("active");
+     },
+     "MissionPoint: MissionPointScript.enemies[0] MissionPointEnemies/MissionPointBrawler1 is awake from the start"},
+    {"CraterPaintsNoLayer", "scenes/Bombardment.json",
+     [](Json& m) {
+         for (Json& o : m["objects"])
+             if (o["name"] == "Field") o["components"]["TerrainDeformer"]["terrainDeformationTextureNum"] = 3;
+     },
+     "TerrainDeformer.terrainDeformationTextureNum 3 is not one of the terrain's 3 layers"},
     {"NoAdvertisingFront", "scenes/MainMenu.json",
      [](Json& m) { m["objects"].erase(0); },
      "MainMenu: the first scene needs the advertising front (a persistent AdsNetwork)"},
