@@ -6,8 +6,8 @@
 // gathering of Level10 on the CPU alone, and the resident memory of the process.
 #include "apps/autoplay/AutoPlayer.h"
 #include "engine/host/Host.h"
-#include "engine/platform/window/PrivateDisplay.h"
-#include "engine/platform/window/Window.h"
+#include "engine/client/PrivateDisplay.h"
+#include "engine/client/Window.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/Renderer.h"
 #include "game/GameTypes.h"

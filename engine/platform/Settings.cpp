@@ -2,18 +2,9 @@
 
 #include "engine/core/World.h"
 
-#include <charconv>
 #include <utility>
 
 namespace st {
-
-namespace {
-std::string floatText(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-}  // namespace
 
 Settings::Settings(std::unique_ptr<SettingsStore> store) : store_(std::move(store)) {
     if (!store_->persistent()) return;

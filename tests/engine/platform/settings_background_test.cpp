@@ -24,7 +24,7 @@ using test::SettingsTempDir;
 using test::waitForChild;
 using test::WriteLockHolder;
 
-std::unique_ptr<SettingsStore> openClean(const SettingsTempDir& dir) {
+std::unique_ptr<SettingsStore> openCleanStore(const SettingsTempDir& dir) {
     std::string warning;
     auto store = SettingsStore::open(dir.file(), &warning);
     EXPECT_EQ(warning, "");
@@ -48,7 +48,7 @@ TEST(SettingsBackground, WritesReadBackAtOnceAndReachTheFileInOrder) {
     SettingsTempDir dir;
     std::vector<std::string> events;
     {
-        Settings s(openClean(dir));
+        Settings s(openCleanStore(dir));
         ASSERT_TRUE(s.writesInBackground());
         s.setWriteObserver([&](const std::string& key, const std::string& kind, const std::string& value) {
             events.push_back(kind + " " + key + "=" + value);
@@ -73,7 +73,7 @@ TEST(SettingsBackground, WritesReadBackAtOnceAndReachTheFileInOrder) {
         EXPECT_EQ(s.getFloat("volume", -1.0f), -1.0f);
         EXPECT_EQ(s.getString("after", ""), "kept");
     }  // closing waits for the queue
-    auto store = openClean(dir);
+    auto store = openCleanStore(dir);
     EXPECT_FALSE(store->hasKey("Coins"));
     EXPECT_FALSE(store->hasKey("volume"));
     EXPECT_EQ(store->getString("after", ""), "kept");
@@ -83,7 +83,7 @@ TEST(SettingsBackground, WritesReadBackAtOnceAndReachTheFileInOrder) {
 
 TEST(SettingsBackground, AWriteDoesNotWaitForALockedFile) {
     SettingsTempDir dir;
-    Settings s(openClean(dir));
+    Settings s(openCleanStore(dir));
     ASSERT_TRUE(s.setInt("Coins", 1));
     s.flush();
     {
@@ -103,7 +103,7 @@ TEST(SettingsBackground, AWriteDoesNotWaitForALockedFile) {
 
 TEST(SettingsBackground, AFailedWriteStaysReadableForTheRunAndIsReported) {
     SettingsTempDir dir;
-    Settings s(openClean(dir));
+    Settings s(openCleanStore(dir));
     ASSERT_TRUE(s.setInt("Coins", 1));
     s.flush();
     {
@@ -133,7 +133,7 @@ TEST(SettingsBackground, InMemoryStoresWriteInTheCall) {
 
 // The child counts up from the stored counter, writing counter, counterText, counterHalf and
 // counterCopy per step; every eighth step it flushes and reports the step through the pipe.
-int countUntilKilled(const std::filesystem::path& file, int reportFd) {
+int countQueuedUntilKilled(const std::filesystem::path& file, int reportFd) {
     std::string warning;
     auto store = SettingsStore::open(file, &warning);
     if (!warning.empty()) return 2;
@@ -160,7 +160,7 @@ TEST(SettingsBackground, KilledWriterLeavesAConsistentStoreHoldingEveryFlushedWr
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = forkChild([&] {
             close(fds[0]);
-            return countUntilKilled(dir.file(), fds[1]);
+            return countQueuedUntilKilled(dir.file(), fds[1]);
         });
         close(fds[1]);
         int step = 0, flushed = stored;
@@ -177,7 +177,7 @@ TEST(SettingsBackground, KilledWriterLeavesAConsistentStoreHoldingEveryFlushedWr
         ASSERT_TRUE(killed) << "the child stopped on its own with code " << end.code;
         ASSERT_EQ(end.signal, SIGKILL);
 
-        auto store = openClean(dir);
+        auto store = openCleanStore(dir);
         ASSERT_TRUE(store);
         const int counter = store->getInt("counter", -1);
         const int text = std::stoi(store->getString("counterText", "-1"));
