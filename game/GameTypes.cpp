@@ -11,7 +11,7 @@
 namespace st::game {
 
 void registerGameTypes(TypeRegistry& types) {
-    st::registerMonetisationTypes(types);
+    registerMonetisationTypes(types);
     registerLevelTypes(types);
     registerEnemiesTypes(types);
     registerFlowTypes(types);

@@ -25,7 +25,8 @@ float angleTo(const Vec3& forward, const Vec3& to) {
 
 constexpr float kReach = 6.5f;         // a punch lands this far in front...
 constexpr float kReachAngle = 28.0f;   // ...within this angle of the facing
-constexpr float kTurnOnSpot = 30.0f;   // further off than this, stop and turn
+constexpr float kTurnOnSpot = 30.0f;   // further off than this, stop and turn...
+constexpr float kTurnedEnough = 10.0f; // ...until within this: a turn ends by angle, not by frame
 constexpr float kStraightRun = 8.0f;   // closer than this, head straight for the foe
 
 }  // namespace
@@ -90,11 +91,13 @@ FightMove Fighter::next(const GameObject& me, bool running) {
     const Vec3 steer = flatDistance(goal, pos) < kStraightRun ? goal : steerPoint(pos, goal);
     const float angle = angleTo(ahead, steer - pos);
     const std::string note = "after " + target_->name();
-    if (std::abs(angle) > kTurnOnSpot) {
+    if (std::abs(angle) > (turning_ ? kTurnedEnough : kTurnOnSpot)) {
+        turning_ = true;
         // Turning on the spot needs the stick centred once after a run.
         if (running) return {{0, 0}, false, note};
         return {{angle > 0 ? 1.0f : -1.0f, 0}, false, note};
     }
+    turning_ = false;
     return {{std::clamp(angle / kTurnOnSpot, -1.0f, 1.0f), 1}, false, note};
 }
 

@@ -42,6 +42,7 @@ private:
     double lastPlaceTime_ = 0.0;
     double unstuckUntil_ = -1.0;
     float unstuckTurn_ = 1.0f;
+    bool turning_ = false;  // turning on the spot towards the steer point
 };
 
 }  // namespace st::autoplay

@@ -138,7 +138,7 @@ def mission_point(kind, name, at, camera_at, looks_at, sleepers, civi, rewards):
                     "Image": f"MissionCanvas/{name}Overlay", "youWin": f"MissionCanvas/{name}Won", "Civi": civi}}
     if rewards:
         comps[kind]["Civi2"], comps[kind]["Capsule"] = rewards
-    point = {"name": name, "layer": "Detection", "transform": {"position": [r2(at[0]), 0, r2(at[1])]},
+    point = {"name": name, "layer": "Ignore Raycast", "transform": {"position": [r2(at[0]), 0, r2(at[1])]},
              "components": comps,
              "children": [
                  {"name": "Ring", "transform": {"position": [0, 0.05, 0], "scale": [8, 0.1, 8]},

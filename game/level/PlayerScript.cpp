@@ -18,14 +18,14 @@ namespace st::game {
 void PlayerScript::describe(Fields<PlayerScript>& f) {
     using P = PlayerScript;
     f.field("groundBreak", &P::groundBreak);
-    f.field("h", &P::h);
+    f.state("h", &P::h);
     f.field("v", &P::v);
-    f.field("rigi", &P::rigi);
+    f.state("rigi", &P::rigi);
     f.field("speed", &P::speed);
     f.field("jumpSpeed", &P::jumpSpeed);
-    f.field("anim", &P::anim);
+    f.state("anim", &P::anim);
     f.field("currentState", &P::currentState);
-    f.field("enemy", &P::enemy);
+    f.state("enemy", &P::enemy);
     f.field("enemyStates", &P::enemyStates);
     f.field("startingHealth", &P::startingHealth);
     f.field("currentHealth", &P::currentHealth);
@@ -87,7 +87,7 @@ void PlayerScript::describe(Fields<PlayerScript>& f) {
     f.field("EffectBtn3", &P::EffectBtn3);
     f.field("EffectBtn4", &P::EffectBtn4);
     f.field("EffectPanel", &P::EffectPanel);
-    f.field("isAdsShown", &P::isAdsShown);
+    f.state("isAdsShown", &P::isAdsShown);
 
     f.handler("Jump", &P::Jump);
     f.handler("ground", &P::ground);

@@ -5,7 +5,7 @@
 #include "game/monetisation/Promotion.h"
 #include "game/monetisation/RatePrompt.h"
 
-namespace st {
+namespace st::game {
 
 void registerMonetisationTypes(TypeRegistry& types) {
     types.add<AdsNetwork>();
@@ -16,4 +16,4 @@ void registerMonetisationTypes(TypeRegistry& types) {
     types.add<game::CookiesGUIController>();
 }
 
-}  // namespace st
+}  // namespace st::game

@@ -90,6 +90,19 @@ const BreakCase kBreaks[] = {
     {"DetectionOnAWideLayer", "scenes/Level1.json",
      [](Json& l) { firstBrawler(l)["overrides"]["Detection"]["layer"] = "Default"; },
      "Enemies/Brawler1/Detection: detection volume on layer \"Default\" also meets layer \"Enemy\""},
+    {"DetectionSeenByRays", "templates/characters.json",
+     [](Json& t) {
+         for (Json& x : t["templates"])
+             if (x["name"] == "Brute")
+                 for (Json& ch : x["children"])
+                     if (ch["name"] == "Sensor") ch["layer"] = "Default";
+     },
+     "Sensor: detection volume on layer \"Default\", which rays see (the descent's floor probe stops at it): it "
+     "belongs on layer 2 \"Ignore Raycast\""},
+    {"StateSetByAScene", "scenes/Level1.json",
+     [](Json& l) { firstBrawler(l)["overrides"][""]["EnemyScript"]["startingHealth"] = 50; },
+     "(object 'Enemies/Brawler1'): warning: EnemyScript.startingHealth is the component's own state, not a tuning: "
+     "the scene's value is left out"},
     {"NextLevelButtonLeadsElsewhere", "scenes/Level1.json",
      [](Json& l) { kitOverrides(l)["Canvas/WinPanel/Box/Next"]["resume"]["levelname"] = "Level3"; },
      "scenes/Level1.json Level1: a level needs a next-level button (resume) whose levelname is \"Level2\""},
