@@ -24,16 +24,22 @@ constexpr const char* kRateLater = "Canvas/RatePanel/Box/Later";
 constexpr const char* kRateStar = "Canvas/RatePanel/Box/Star3";     // the answers wait for a rating
 constexpr const char* kStick = "Canvas/GiantControls/Joystick";
 constexpr const char* kPunch = "Canvas/GiantControls/Punch";
+constexpr const char* kDisc = "Canvas/GiantControls/SpinnerButton";
+constexpr const char* kMagicOpen = "Canvas/GiantControls/MagicOpen";
+constexpr const char* kShockChoice = "Canvas/GiantControls/EffectPanel/Choice3";
+constexpr const char* kShock = "Canvas/GiantControls/EffectBtn3";
 constexpr const char* kToGiant = "HumanCanvas/HumanControls/SwitchForm";
 constexpr const char* kNext = "Box/Next";  // in the win panel
 
 constexpr double kSettle = 0.6;        // a new screen is looked at this long before the first tap
 constexpr double kBetweenTaps = 0.5;
 constexpr double kPunchEvery = 0.15;
+constexpr double kDiscEvery = 1.5;    // real seconds between throws
+constexpr double kMagicEvery = 6.0;   // the shock wave lasts 4.5 s of game clock
 constexpr double kOutcomeShown = 1.5;  // the win or loss panel is looked at this long
 
 std::string clockText(float seconds) {
-    const int s = std::max(0, static_cast<int>(std::floor(seconds)));
+    const int s = std::max(0, saturatingInt(std::floor(seconds)));
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
     return buf;
@@ -59,9 +65,9 @@ void readHealth(World& world, int& health, int& maxHealth) {
 
 std::string LevelOutcome::line() const {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%s %s: %s left, health %d/%d, %d of %d enemies down in %.1f s", level.c_str(),
-                  won ? "won" : "lost", clockText(timeLeft).c_str(), health, maxHealth, enemies - standing, enemies,
-                  playedSeconds);
+    std::snprintf(buf, sizeof buf, "%s %s: %s left, health %d/%d, %d of %d enemies down in %.1f s, discs %d, magic %d",
+                  level.c_str(), won ? "won" : "lost", clockText(timeLeft).c_str(), health, maxHealth, enemies - standing,
+                  enemies, playedSeconds, discs, magic);
     return buf;
 }
 
@@ -84,6 +90,8 @@ void AutoPlayer::readInput(World& world) {
         touch_->letGo();
         fighter_ = std::make_unique<Fighter>(world);
         enemiesAtStart_ = -1;
+        magicStep_ = 0;
+        magicUsed_ = 0;
         picked_.clear();
         pause(world, kSettle);
     }
@@ -141,6 +149,8 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
         enemiesAtStart_ = static_cast<int>(Fighter::standing(world).size());
         levelStartedAt_ = world.time();
         phase_ = Phase::Playing;
+        const auto giants = world.findAllOfType<game::PlayerScript>();
+        discsAtStart_ = giants.empty() ? 0.0f : giants.front()->spinnerNumber;
     }
     GameObject* winPanel = gm.youWin.get();
     const bool won = winPanel && winPanel->activeInHierarchy();
@@ -156,6 +166,9 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
             o.enemies = enemiesAtStart_;
             o.standing = static_cast<int>(Fighter::standing(world).size());
             o.playedSeconds = world.time() - levelStartedAt_;
+            const auto giants = world.findAllOfType<game::PlayerScript>();
+            o.discs = giants.empty() ? 0 : static_cast<int>(std::lround(discsAtStart_ - giants.front()->spinnerNumber));
+            o.magic = magicUsed_;
             outcome_ = o;
             doing_ = o.line();
             touch_->letGo();
@@ -184,6 +197,7 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
             touch_->tap(kPunch);
             nextPunchAt_ = now + kPunchEvery;
         }
+        useAbilities(world, *me, move);
         return;
     }
 
@@ -197,6 +211,33 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
     if (Transform* next = winPanel ? winPanel->transform().find(kNext) : nullptr) touch_->tap(next->gameObject());
     phase_ = Phase::LeavingLevel;
     pause(world, kBetweenTaps * 2);
+}
+
+void AutoPlayer::useAbilities(World& world, const GameObject& me, const FightMove& move) {
+    const auto* giant = me.getComponent<game::PlayerScript>();
+    if (!giant) return;
+    const double now = world.clock().unscaledTime;
+    if (move.disc && !move.punch && giant->spinnerNumber > 0.0f && now >= nextDiscAt_) {
+        if (touch_->tap(kDisc)) nextDiscAt_ = now + kDiscEvery;
+        return;  // one tap a frame
+    }
+    if (magicStep_ == 1) {
+        // The panel opened last time: choose the shock wave.
+        if (touch_->tap(kShockChoice)) magicStep_ = 2;
+        else magicStep_ = 0;
+        return;
+    }
+    if (!move.magic || now < nextMagicAt_) return;
+    if (magicStep_ == 0) {
+        if (touch_->tap(kMagicOpen)) magicStep_ = 1;
+        return;
+    }
+    // Its guard is the shock wave itself: while it plays, the control starts nothing.
+    const bool ready = !giant->Effect13.activeSelf();
+    if (touch_->tap(kShock)) {
+        if (ready) ++magicUsed_;
+        nextMagicAt_ = now + kMagicEvery;
+    }
 }
 
 }  // namespace st::autoplay

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/enemies/EnemyScript.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace st::game {
@@ -101,6 +102,24 @@ void PlayerScript::describe(Fields<PlayerScript>& f) {
     f.handler("CollisionOffK", &P::CollisionOffK);
     f.handler("particlePlay", &P::particlePlay);
     f.handler("particlePlay2", &P::particlePlay2);
+    f.handler("EffectPanelTurnOn", &P::EffectPanelTurnOn);
+    f.handler("ChangeMagicEffect", &P::ChangeMagicEffect);
+    f.handler("MajicEffect1", &P::MajicEffect1);
+    f.handler("PlayAnim1", &P::PlayAnim1);
+    f.handler("PlayAnim2", &P::PlayAnim2);
+    f.handler("PlayAnim3", &P::PlayAnim3);
+    f.handler("PlayAnim4", &P::PlayAnim4);
+    f.handler("PlayAnim5", &P::PlayAnim5);
+    f.handler("PlayAnim6", &P::PlayAnim6);
+    f.handler("PlayAnim8", &P::PlayAnim8);
+    f.handler("PlayAnim9", &P::PlayAnim9);
+    f.handler("PlayAnim16", &P::PlayAnim16);
+    f.handler("TurnOffAnim3", &P::TurnOffAnim3);
+    f.handler("TurnOffAnim4", &P::TurnOffAnim4);
+    f.handler("TurnOffAnim7", &P::TurnOffAnim7);
+    f.handler("TurnOffAnim9", &P::TurnOffAnim9);
+    f.handler("animate", &P::animate);
+    f.handler("Throw", &P::Throw);
 }
 
 namespace {
@@ -115,7 +134,7 @@ std::string countText(float n) {
 }  // namespace
 
 void PlayerScript::showDiscCount() {
-    spinnerText.with([this](Text& label) { label.setText(countText(spinnerNumber)); });
+    spinnerText.with([this](Text& label) { label.setText(countText(std::max(0.0f, spinnerNumber))); });
 }
 
 void PlayerScript::awake() {
@@ -136,6 +155,7 @@ void PlayerScript::start() {
 
 void PlayerScript::update() {
     showDiscCount();
+    cut_.watch(world(), mainCam);
 
     Animator* a = anim.get();
     auto setDance = [a](bool on) {

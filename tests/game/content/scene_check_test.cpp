@@ -141,6 +141,26 @@ const BreakCase kBreaks[] = {
          c["transitions"] = ts;
      },
      "Level/Giant: PlayerScript needs the state \"Hitimpact\" in controller animation/giant.json"},
+    {"MagicEffectUpFromTheStart", "templates/ui.json",
+     [](Json& t) {
+         for (Json& x : t["templates"])
+             if (x["name"] == "GiantLevel")
+                 for (Json& ch : x["children"])
+                     if (ch.value("name", "") == "Magic") ch["children"][4]["active"] = true;
+     },
+     "PlayerScript.Effect5 links Level/Magic/Effect5, active at the start"},
+    {"DiscWithoutItsTag", "templates/characters.json",
+     [](Json& t) {
+         for (Json& x : t["templates"])
+             if (x["name"] == "Disc2") x["tag"] = "Untagged";
+     },
+     "PlayerScript.spinner2 links Disc2, tagged \"Untagged\", not \"Spinner\""},
+    {"PropWithNothingToBurn", "scenes/Level1.json",
+     [](Json& l) {
+         for (Json& o : l["objects"][1]["children"])
+             if (o["name"] == "CarNS1") o["components"]["ForceImpact"]["mat"] = nullptr;
+     },
+     "District/CarNS1: ForceImpact.mat is empty"},
     {"ExplosionThatStays", "templates/missions.json",
      [](Json& t) {
          for (Json& x : t["templates"])
