@@ -39,7 +39,7 @@ constexpr double kMagicEvery = 6.0;   // the shock wave lasts 4.5 s of game cloc
 constexpr double kOutcomeShown = 1.5;  // the win or loss panel is looked at this long
 
 std::string clockText(float seconds) {
-    const int s = std::max(0, static_cast<int>(std::floor(seconds)));
+    const int s = std::max(0, saturatingInt(std::floor(seconds)));
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
     return buf;
@@ -57,7 +57,7 @@ void readHealth(World& world, int& health, int& maxHealth) {
             return;
         }
     }
-    const auto giants = world.findAllOfType<game::PlayerScript>();
+    const auto& giants = world.allOfType<game::PlayerScript>();
     if (!giants.empty()) health = giants.front()->currentHealth, maxHealth = giants.front()->startingHealth;
 }
 
@@ -97,7 +97,7 @@ void AutoPlayer::readInput(World& world) {
     }
     if (scene == game::scenes::MainMenu) return onMainMenu(world);
     if (scene == game::scenes::LevelSelection) return onLevelSelection(world);
-    if (const auto managers = world.findAllOfType<game::GameManager>(); !managers.empty())
+    if (const auto& managers = world.allOfType<game::GameManager>(); !managers.empty())
         return inLevel(world, *managers.front());
     doing_ = "waiting on " + scene;
 }

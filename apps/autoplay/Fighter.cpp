@@ -41,9 +41,9 @@ constexpr int kCluster = 2;
 
 std::vector<GameObject*> Fighter::standing(World& world) {
     std::vector<GameObject*> out;
-    for (game::EnemyScript* e : world.findAllOfType<game::EnemyScript>())
+    for (game::EnemyScript* e : world.allOfType<game::EnemyScript>())
         if (!e->death && e->Surrender.activeInHierarchy()) out.push_back(&e->gameObject());
-    for (game::BruteEnemyScript* b : world.findAllOfType<game::BruteEnemyScript>())
+    for (game::BruteEnemyScript* b : world.allOfType<game::BruteEnemyScript>())
         if (!b->death && b->Surrender.activeInHierarchy()) out.push_back(&b->gameObject());
     return out;
 }
@@ -71,7 +71,9 @@ FightMove Fighter::next(const GameObject& me, bool running) {
     if (foes.empty()) return {{0, 0}, false, false, false, "nobody left"};
     const bool targetStands = std::find(foes.begin(), foes.end(), target_) != foes.end();
     if (!targetStands || now >= retargetAt_) {
-        float best = std::numeric_limits<float>::max();
+        // The first foe stands in when no distance compares (foes placed absurdly far away).
+        target_ = foes.front();
+        float best = flatDistance(target_->transform().position(), pos);
         for (GameObject* f : foes)
             if (float d = flatDistance(f->transform().position(), pos); d < best) best = d, target_ = f;
         retargetAt_ = now + 1.5;

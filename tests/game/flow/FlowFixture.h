@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/host/Host.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/AudioManager.h"
 #include "game/flow/FlowTypes.h"
@@ -38,7 +38,7 @@ struct FlowWorld {
     }()};
     World& world = host.world();
     SceneManager& scenes = host.scenes();
-    SettingsStore& store = host.settings();
+    Settings& store = host.settings();
     st::test::TraceLog trace{world};
     st::test::FakeAds ads = st::test::FakeAds::install(world);
 
@@ -46,6 +46,7 @@ struct FlowWorld {
         for (const char* name :
              {"MainMenu", "Level_selection", "LoadingLevel", "Level1", "Level3", "Level5", "Level7", "Broken"})
             scenes.addScene(name, flowData(std::string(name) + ".json"));
+        scenes.addScene("Level9", flowData("Broken.json"));  // a level whose file has errors
         world.createObject("AdsNetwork").addComponent<AdsNetwork>();  // kept across scenes
         frames(1);
         ads.calls->clear();
