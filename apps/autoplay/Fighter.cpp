@@ -42,9 +42,9 @@ constexpr int kCluster = 2;
 
 std::vector<GameObject*> Fighter::standing(World& world) {
     std::vector<GameObject*> out;
-    for (game::EnemyScript* e : world.findAllOfType<game::EnemyScript>())
+    for (game::EnemyScript* e : world.allOfType<game::EnemyScript>())
         if (!e->death && e->Surrender.activeInHierarchy()) out.push_back(&e->gameObject());
-    for (game::BruteEnemyScript* b : world.findAllOfType<game::BruteEnemyScript>())
+    for (game::BruteEnemyScript* b : world.allOfType<game::BruteEnemyScript>())
         if (!b->death && b->Surrender.activeInHierarchy()) out.push_back(&b->gameObject());
     return out;
 }

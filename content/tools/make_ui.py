@@ -308,8 +308,10 @@ def giant_level():
         {"name": "Magic", "children": magic_effects()},
         {"name": "MainCamera", "transform": {"position": [0, 12, -24]}, "components": {
             "Camera": {"fieldOfView": 55, "farClip": 900},
-            "ThirdPersonCamera": {"distance": 17, "height": 24, "lookHeight": 1, "lookAhead": 8,
-                                  "riseHeight": 40, "referenceHeight": 9},
+            # Close behind and high, a little to the right: the giant's own body hides little of
+            # what stands just in front of it.
+            "ThirdPersonCamera": {"distance": 10, "height": 30, "lookHeight": 1, "lookAhead": 10, "shoulder": 3,
+                                  "riseHeight": 44, "referenceHeight": 9},
             "PostProcessProfile": {"vignetteIntensity": 0.5}}},
         {"name": "Minimap", "components": {"MinimapDisplay": {"follow": "PlayerAnchor", "worldRadius": 80}}},
         {"name": "Sun", "transform": {"rotation": [52, 35, 0]},
