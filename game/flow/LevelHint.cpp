@@ -14,7 +14,7 @@ const std::string* LevelHint::hintFor(const std::string& level) const {
 }
 
 void LevelHint::start() {
-    SettingsStore* store = settingsStore(world());
+    Settings* store = settingsStore(world());
     if (!store) return;
     const std::string* hint = hintFor(store->getString(std::string(keys::leveltoloadz), ""));
     if (!hint) return;
