@@ -51,15 +51,35 @@ def block_centres(n):
 
 def building(name, x, z, w, d, h, color):
     return {"name": name, "tag": "Floor", "transform": {"position": [r2(x), r2(h / 2), r2(z)], "scale": [r2(w), r2(h), r2(d)]},
-            "components": {"MeshRenderer": {"color": list(color) + [1]}, "BoxCollider": {},
+            "components": {"MeshRenderer": {"color": list(color) + [1], "look": "building"}, "BoxCollider": {},
                            "NavMeshSource": {"obstacle": True, "useCollider": True}}}
 
 
 def car(name, x, z, yaw, color):
     return {"name": name, "layer": "Props", "transform": {"position": [r2(x), 0.75, r2(z)], "rotation": [0, yaw, 0],
                                                          "scale": [2, 1.5, 4.4]},
-            "components": {"MeshRenderer": {"color": list(color) + [1]}, "BoxCollider": {},
+            "components": {"MeshRenderer": {"color": list(color) + [1], "look": "car"}, "BoxCollider": {},
                            "NavMeshSource": {"obstacle": True, "useCollider": True}}}
+
+
+def paving(n, open_blocks):
+    """To look at only: a pavement round every block (its kerb 1.5 m into the street) and the
+    streets' centre lines between the crossings. Nothing here collides."""
+    out = []
+    for bx_i, cx in enumerate(block_centres(n)):
+        for bz_i, cz in enumerate(block_centres(n)):
+            colour = [0.6, 0.58, 0.55, 1] if (bx_i, bz_i) not in open_blocks else [0.68, 0.62, 0.52, 1]
+            out.append({"name": f"Pavement{bx_i}_{bz_i}", "transform": {"position": [r2(cx), 0.05, r2(cz)],
+                                                                        "scale": [BLOCK + 3, 0.1, BLOCK + 3]},
+                        "components": {"MeshRenderer": {"color": colour, "castShadows": False}}})
+    k = 0
+    for line in street_lines(n):
+        for seg in block_centres(n):
+            for (x, z, sx, sz) in ((line, seg, 0.3, BLOCK - 6), (seg, line, BLOCK - 6, 0.3)):
+                k += 1
+                out.append({"name": f"Lane{k}", "transform": {"position": [r2(x), 0.02, r2(z)], "scale": [sx, 0.04, sz]},
+                            "components": {"MeshRenderer": {"color": [0.92, 0.85, 0.45, 1], "castShadows": False}}})
+    return out
 
 
 def prop(name, shape, x, z, size, color, height=None, collider=True):
@@ -141,6 +161,7 @@ def district(n, blocks, rng, open_blocks=(), car_chance=0.5):
         objects.append({"name": name, "layer": "Bounds", "transform": {"position": [r2(pos[0]), wall_h / 2 - 1, r2(pos[1])],
                                                                       "scale": [r2(size[0]), wall_h, r2(size[1])]},
                         "components": {"BoxCollider": {}}})
+    objects += paving(n, open_blocks)
     objects += outskirts(half, random.Random(int(half * 100)))
     return {"name": "District", "children": objects}, half
 
@@ -164,7 +185,7 @@ def outskirts(half, rng):
             k += 1
             sx, sz = (w, depth) if side < 2 else (depth, w)
             objects.append({"name": f"Far{k}", "transform": {"position": [r2(x), r2(h / 2), r2(z)], "scale": [r2(sx), r2(h), r2(sz)]},
-                            "components": {"MeshRenderer": {"color": list(FACADES[k % len(FACADES)]) + [1]}}})
+                            "components": {"MeshRenderer": {"color": list(FACADES[k % len(FACADES)]) + [1], "look": "building"}}})
             along += w + rng.uniform(2, 10)
     return objects
 

@@ -11,6 +11,7 @@
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/CityLooks.h"
 #include "engine/terrain/Terrain.h"
 
 #include <algorithm>
@@ -76,6 +77,14 @@ struct Sorter {
 uint32_t mixSeed(const void* p, unsigned plays) {
     const auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
     return static_cast<uint32_t>(std::hash<uint64_t>{}(v * 0x9e3779b97f4a7c15ULL + plays));
+}
+
+// A figure's variant from the names on its path: the same crowd looks the same every run.
+uint32_t figureVariant(const Transform& t) {
+    uint32_t h = 2166136261u;
+    for (const Transform* p = &t; p; p = p->parent())
+        for (char c : p->gameObject().name()) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
 }
 
 void addRibbon(FrameScene& scene, const std::vector<Vec3>& points, float width, const Color& color) {
@@ -211,11 +220,19 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
 
     Sorter sorter{scene, viewPlanes, scene.shadows ? &shadowPlanes : nullptr};
     std::vector<RigPart> parts;
+    std::vector<CityPart> city;
     for (MeshRenderer* r : world.findAllOfType<MeshRenderer>()) {
         if (!r->visible()) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         ++scene.objects;
         if (r->rig.empty()) {
+            if (!r->look.empty() && r->shape == MeshShape::Box) {
+                city.clear();
+                if (dressBox(r->look, model, r->color(), figureVariant(r->transform()), scene.view.position, city)) {
+                    for (const CityPart& p : city) sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow);
+                    continue;
+                }
+            }
             sorter.add(r->shape, model, r->color(), r->castShadows);
             continue;
         }
@@ -236,7 +253,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         const Pose pose = animated ? poseFor(a->currentStateName(), a->normalizedTime())
                                    : poseFor("Idle", static_cast<float>(world.time() * 0.5));
         parts.clear();
-        buildRig(rig, pose, r->color(), parts);
+        buildRig(rig, pose, r->color(), parts, figureVariant(r->transform()));
         for (const RigPart& p : parts) sorter.add(p.shape, model * p.model, p.color, r->castShadows);
     }
 
