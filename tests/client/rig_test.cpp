@@ -1,6 +1,7 @@
 // Characters from primitives: each rig's size, and the poses their animator states give, judged
 // by where the posed body reaches (top, front) rather than by joint numbers.
 #include "engine/render/gl/CharacterRig.h"
+#include "engine/render/gl/FrameScene.h"
 #include "engine/render/gl/ParticleLooks.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,14 @@ TEST(CharacterRig, NoPoseGoesUnderTheGroundOrUpsideDown) {
                 if (std::string(state) != "Death" && std::string(state) != "Fly")
                     EXPECT_GT(r.top, 0.75f * H) << rig << " " << state << " at " << t;
             }
+}
+
+TEST(CharacterRig, AStruckFigureIsMarkedForAMomentOnly) {
+    const std::pair<const char*, float> marked[] = {{"GotHit", 0.0f}, {"Hit", 0.1f}, {"Death", 0.2f}, {"TakeDamage", 0.3f}};
+    for (const auto& [state, t] : marked) EXPECT_GT(hitMarker(state, t), 0.1f) << state << " at " << t;
+    EXPECT_GT(hitMarker("GotHit", 0.0f), hitMarker("GotHit", 0.2f));  // fading
+    const std::pair<const char*, float> unmarked[] = {{"GotHit", 0.4f}, {"Death", 2.0f}, {"Punch", 0.1f}, {"Run", 0.0f}, {"Idle", 0.1f}};
+    for (const auto& [state, t] : unmarked) EXPECT_EQ(hitMarker(state, t), 0.0f) << state << " at " << t;
 }
 
 TEST(CharacterRig, StatesPoseTheBody) {

@@ -15,6 +15,7 @@
 #include "engine/terrain/Terrain.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -101,6 +102,18 @@ void addRibbon(FrameScene& scene, const std::vector<Vec3>& points, float width, 
 }
 
 }  // namespace
+
+// How strongly a figure shows it was just struck, 1 at the blow fading to 0: the first third
+// of a hit or death state.
+float hitMarker(std::string_view state, float normalizedTime) {
+    std::string s(state);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool struck = s.find("hit") != std::string::npos || s.find("damage") != std::string::npos ||
+                        s.find("hurt") != std::string::npos || s.find("death") != std::string::npos ||
+                        s.find("die") != std::string::npos;
+    if (!struck || normalizedTime < 0.0f || normalizedTime >= 0.35f) return 0.0f;
+    return 1.0f - normalizedTime / 0.35f;
+}
 
 void FrameScene::clear() {
     *this = FrameScene{};
@@ -254,7 +267,18 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
                                    : poseFor("Idle", static_cast<float>(world.time() * 0.5));
         parts.clear();
         buildRig(rig, pose, r->color(), parts, figureVariant(r->transform()));
-        for (const RigPart& p : parts) sorter.add(p.shape, model * p.model, p.color, r->castShadows);
+        const float struck = rig.hero || !animated ? 0.0f : hitMarker(a->currentStateName(), a->normalizedTime());
+        for (RigPart& p : parts) {
+            if (struck > 0.5f) {  // the struck figure blinks white
+                const float k = (struck - 0.5f) * 1.2f;
+                p.color = Color{p.color.r + (1 - p.color.r) * k, p.color.g + (1 - p.color.g) * k, p.color.b + (1 - p.color.b) * k, p.color.a};
+            }
+            sorter.add(p.shape, model * p.model, p.color, r->castShadows);
+        }
+        if (struck > 0.0f && inView)  // and a burst marks where the blow landed
+            scene.glowParticles.push_back(Billboard{Vec3(model * Vec4(0, rig.height * 0.62f, 0, 1)),
+                                                    rig.height * maxScale(model) * (0.35f + 0.3f * struck),
+                                                    Color{1.0f * struck, 0.92f * struck, 0.6f * struck, 1}});
     }
 
     if (auto* rs = world.system<RenderSystem>()) {
