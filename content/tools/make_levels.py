@@ -35,44 +35,44 @@ FACADES = [(0.72, 0.66, 0.58), (0.58, 0.62, 0.68), (0.78, 0.72, 0.62), (0.5, 0.5
 # the sun (its angle and colour: the time of day) with the ambient light it leaves in the shade.
 LOOKS = {
     "downtown": {"facades": FACADES, "asphalt": (0.27, 0.28, 0.3), "pavement": (0.6, 0.58, 0.55), "country": (0.32, 0.4, 0.27),
-                 "sky": (0.45, 0.62, 0.85), "sun": (52, 35), "sunColor": (1, 0.97, 0.9), "skyAmbient": (0.5, 0.56, 0.66),
-                 "groundAmbient": (0.3, 0.28, 0.25)},
+                 "sky": (0.45, 0.62, 0.85), "sun": (52, 35), "sunColor": (1, 0.97, 0.9), "skyAmbient": (0.6, 0.67, 0.79),
+                 "groundAmbient": (0.36, 0.34, 0.3)},
     "harbour": {"facades": [(0.86, 0.88, 0.9), (0.55, 0.66, 0.78), (0.4, 0.5, 0.62), (0.92, 0.9, 0.84), (0.62, 0.72, 0.74)],
-                "asphalt": (0.3, 0.32, 0.35), "pavement": (0.7, 0.72, 0.74), "country": (0.3, 0.45, 0.5),
-                "sky": (0.55, 0.75, 0.92), "sun": (58, 120), "sunColor": (0.95, 0.98, 1.0), "skyAmbient": (0.55, 0.62, 0.72),
-                "groundAmbient": (0.3, 0.32, 0.34)},
+                "asphalt": (0.27, 0.32, 0.4), "pavement": (0.7, 0.74, 0.8), "country": (0.3, 0.45, 0.5),
+                "sky": (0.55, 0.75, 0.92), "sun": (58, 120), "sunColor": (0.95, 0.98, 1.0), "skyAmbient": (0.66, 0.74, 0.86),
+                "groundAmbient": (0.36, 0.38, 0.41)},
     "old town": {"facades": [(0.72, 0.36, 0.28), (0.8, 0.52, 0.36), (0.62, 0.3, 0.24), (0.86, 0.7, 0.5), (0.7, 0.45, 0.32)],
                  "asphalt": (0.33, 0.3, 0.28), "pavement": (0.66, 0.58, 0.48), "country": (0.4, 0.46, 0.26),
-                 "sky": (0.5, 0.68, 0.88), "sun": (45, 300), "sunColor": (1, 0.93, 0.8), "skyAmbient": (0.54, 0.54, 0.6),
-                 "groundAmbient": (0.34, 0.28, 0.24)},
+                 "sky": (0.5, 0.68, 0.88), "sun": (45, 300), "sunColor": (1, 0.93, 0.8), "skyAmbient": (0.65, 0.65, 0.72),
+                 "groundAmbient": (0.41, 0.34, 0.29)},
     "sunset": {"facades": [(0.52, 0.5, 0.7), (0.62, 0.56, 0.78), (0.44, 0.44, 0.62), (0.7, 0.64, 0.8), (0.5, 0.54, 0.66)],
                "asphalt": (0.24, 0.22, 0.3), "pavement": (0.56, 0.52, 0.62), "country": (0.36, 0.34, 0.3),
-               "sky": (0.95, 0.6, 0.42), "sun": (16, 250), "sunColor": (1, 0.68, 0.42), "skyAmbient": (0.58, 0.46, 0.52),
-               "groundAmbient": (0.3, 0.22, 0.22)},
+               "sky": (0.95, 0.6, 0.42), "sun": (16, 250), "sunColor": (1, 0.68, 0.42), "skyAmbient": (0.7, 0.55, 0.62),
+               "groundAmbient": (0.36, 0.26, 0.26)},
     "industrial": {"facades": [(0.42, 0.56, 0.5), (0.55, 0.62, 0.44), (0.36, 0.48, 0.46), (0.62, 0.64, 0.4), (0.46, 0.54, 0.42)],
                    "asphalt": (0.22, 0.25, 0.22), "pavement": (0.46, 0.52, 0.44), "country": (0.36, 0.38, 0.26),
-                   "sky": (0.62, 0.68, 0.72), "sun": (40, 80), "sunColor": (0.95, 0.92, 0.85), "skyAmbient": (0.54, 0.56, 0.58),
-                   "groundAmbient": (0.3, 0.3, 0.27)},
+                   "sky": (0.62, 0.68, 0.72), "sun": (40, 80), "sunColor": (0.95, 0.92, 0.85), "skyAmbient": (0.65, 0.67, 0.7),
+                   "groundAmbient": (0.36, 0.36, 0.32)},
     "pastel": {"facades": [(0.95, 0.72, 0.76), (0.7, 0.9, 0.8), (0.96, 0.9, 0.6), (0.72, 0.8, 0.95), (0.95, 0.82, 0.66)],
-               "asphalt": (0.3, 0.3, 0.33), "pavement": (0.78, 0.74, 0.7), "country": (0.42, 0.6, 0.34),
-               "sky": (0.5, 0.75, 0.95), "sun": (60, 200), "sunColor": (1, 0.98, 0.92), "skyAmbient": (0.6, 0.62, 0.7),
-               "groundAmbient": (0.34, 0.34, 0.3)},
+               "asphalt": (0.34, 0.3, 0.32), "pavement": (0.86, 0.7, 0.68), "country": (0.42, 0.6, 0.34),
+               "sky": (0.5, 0.75, 0.95), "sun": (60, 200), "sunColor": (1, 0.98, 0.92), "skyAmbient": (0.72, 0.74, 0.84),
+               "groundAmbient": (0.41, 0.41, 0.36)},
     "morning": {"facades": [(0.78, 0.8, 0.84), (0.6, 0.66, 0.76), (0.84, 0.8, 0.72), (0.5, 0.56, 0.66), (0.7, 0.74, 0.7)],
                 "asphalt": (0.28, 0.3, 0.34), "pavement": (0.64, 0.66, 0.7), "country": (0.34, 0.46, 0.36),
-                "sky": (0.7, 0.8, 0.9), "sun": (24, 100), "sunColor": (1, 0.88, 0.72), "skyAmbient": (0.56, 0.6, 0.7),
-                "groundAmbient": (0.3, 0.3, 0.32)},
+                "sky": (0.7, 0.8, 0.9), "sun": (24, 100), "sunColor": (1, 0.88, 0.72), "skyAmbient": (0.67, 0.72, 0.84),
+                "groundAmbient": (0.36, 0.36, 0.38)},
     "desert": {"facades": [(0.9, 0.78, 0.56), (0.84, 0.66, 0.44), (0.95, 0.88, 0.7), (0.76, 0.6, 0.42), (0.88, 0.72, 0.6)],
                "asphalt": (0.36, 0.32, 0.28), "pavement": (0.8, 0.7, 0.54), "country": (0.78, 0.66, 0.46),
-               "sky": (0.52, 0.7, 0.9), "sun": (68, 160), "sunColor": (1, 0.95, 0.82), "skyAmbient": (0.6, 0.58, 0.56),
-               "groundAmbient": (0.4, 0.34, 0.26)},
-    "storm": {"facades": [(0.52, 0.54, 0.58), (0.4, 0.42, 0.48), (0.62, 0.62, 0.6), (0.46, 0.5, 0.5), (0.58, 0.56, 0.62)],
-              "asphalt": (0.2, 0.21, 0.23), "pavement": (0.46, 0.47, 0.5), "country": (0.26, 0.32, 0.26),
-              "sky": (0.36, 0.4, 0.48), "sun": (35, 330), "sunColor": (0.75, 0.78, 0.85), "skyAmbient": (0.5, 0.52, 0.58),
-              "groundAmbient": (0.26, 0.26, 0.28)},
+               "sky": (0.52, 0.7, 0.9), "sun": (68, 160), "sunColor": (1, 0.95, 0.82), "skyAmbient": (0.72, 0.7, 0.67),
+               "groundAmbient": (0.48, 0.41, 0.31)},
+    "storm": {"facades": [(0.36, 0.42, 0.58), (0.3, 0.36, 0.5), (0.46, 0.5, 0.64), (0.34, 0.44, 0.52), (0.42, 0.44, 0.6)],
+              "asphalt": (0.17, 0.18, 0.22), "pavement": (0.36, 0.4, 0.5), "country": (0.22, 0.3, 0.26),
+              "sky": (0.3, 0.34, 0.44), "sun": (35, 330), "sunColor": (0.75, 0.78, 0.85), "skyAmbient": (0.6, 0.62, 0.7),
+              "groundAmbient": (0.31, 0.31, 0.34)},
     "emerald": {"facades": [(0.4, 0.62, 0.52), (0.78, 0.84, 0.74), (0.3, 0.5, 0.46), (0.6, 0.72, 0.58), (0.86, 0.86, 0.8)],
                 "asphalt": (0.25, 0.28, 0.28), "pavement": (0.6, 0.66, 0.62), "country": (0.3, 0.5, 0.3),
-                "sky": (0.48, 0.72, 0.8), "sun": (50, 20), "sunColor": (1, 0.97, 0.88), "skyAmbient": (0.5, 0.6, 0.62),
-                "groundAmbient": (0.28, 0.32, 0.28)},
+                "sky": (0.48, 0.72, 0.8), "sun": (50, 20), "sunColor": (1, 0.97, 0.88), "skyAmbient": (0.6, 0.72, 0.74),
+                "groundAmbient": (0.34, 0.38, 0.34)},
 }
 LEVEL_LOOKS = ["downtown", "harbour", "old town", "sunset", "industrial", "pastel", "morning", "desert", "storm", "emerald"]
 CARS = [(0.75, 0.12, 0.1), (0.1, 0.3, 0.7), (0.9, 0.85, 0.8), (0.15, 0.15, 0.17), (0.85, 0.65, 0.1), (0.3, 0.55, 0.35)]
@@ -107,8 +107,9 @@ def car(name, x, z, yaw, color):
 
 
 def paving(n, open_blocks, look):
-    """To look at only: a pavement round every block (its kerb 1.5 m into the street) and the
-    streets' centre lines between the crossings. Nothing here collides."""
+    """To look at only: a pavement round every block (its kerb 1.5 m into the street; the window
+    client dresses it with street furniture and crossings) and the streets' centre lines between
+    the crossings. Nothing here collides."""
     out = []
     for bx_i, cx in enumerate(block_centres(n)):
         for bz_i, cz in enumerate(block_centres(n)):
@@ -116,11 +117,11 @@ def paving(n, open_blocks, look):
             colour = list(pv) + [1] if (bx_i, bz_i) not in open_blocks else [r2(pv[0] * 1.08), r2(pv[1] * 1.02), r2(pv[2] * 0.92), 1]
             out.append({"name": f"Pavement{bx_i}_{bz_i}", "transform": {"position": [r2(cx), 0.05, r2(cz)],
                                                                         "scale": [BLOCK + 3, 0.1, BLOCK + 3]},
-                        "components": {"MeshRenderer": {"color": colour, "castShadows": False}}})
+                        "components": {"MeshRenderer": {"color": colour, "castShadows": False, "look": "pavement"}}})
     k = 0
     for line in street_lines(n):
         for seg in block_centres(n):
-            for (x, z, sx, sz) in ((line, seg, 0.3, BLOCK - 6), (seg, line, BLOCK - 6, 0.3)):
+            for (x, z, sx, sz) in ((line, seg, 0.3, BLOCK - 12), (seg, line, BLOCK - 12, 0.3)):
                 k += 1
                 out.append({"name": f"Lane{k}", "transform": {"position": [r2(x), 0.02, r2(z)], "scale": [sx, 0.04, sz]},
                             "components": {"MeshRenderer": {"color": [0.92, 0.85, 0.45, 1], "castShadows": False}}})

@@ -24,7 +24,8 @@ public:
     std::string rig;  // character model name; empty for a plain primitive
     bool castShadows = true;
     // How the window client dresses a box: "building" (storeys of windows, a door, a roof edge
-    // and roof clutter), "car" (body, cabin with windows, wheels); empty for the plain shape.
+    // and roof clutter), "car" (body, cabin with windows, wheels), "pavement" (kerb and street
+    // furniture); empty for the plain shape.
     std::string look;
 
     static void describe(Fields<MeshRenderer>& f) {

@@ -69,6 +69,25 @@ TEST(CityLooks, WallsSeenFromBehindKeepTheirDetailsToThemselves) {
     EXPECT_EQ(turned.size(), front.size());
 }
 
+TEST(CityLooks, PavementsCarryStreetFurnitureAndCrossings) {
+    const Mat4 slab = boxAt(Vec3(24, 0.05f, 24), Vec3(35, 0.1f, 35));
+    const auto parts = dress("pavement", slab, Color{0.6f, 0.58f, 0.55f, 1});
+    auto count = [&](MeshShape s) {
+        return std::count_if(parts.begin(), parts.end(), [&](const CityPart& p) { return p.part.shape == s; });
+    };
+    EXPECT_GE(count(MeshShape::Cylinder), 10);  // lamp posts, trunks, bins, traffic-light poles
+    EXPECT_GE(count(MeshShape::Sphere), 2);     // tree crowns
+    EXPECT_GT(topOf(parts), 5.0f);              // lamps stand over the street
+    // Zebra stripes lie on the street beyond the slab's east edge, flat on the asphalt.
+    int stripes = 0;
+    for (const CityPart& p : parts) {
+        const Vec3 c(p.part.model[3]);
+        if (c.x > 24 + 17.5f && c.y < 0.05f) ++stripes;
+    }
+    EXPECT_EQ(stripes, 6);
+    EXPECT_EQ(dress("pavement", slab, Color{0.6f, 0.58f, 0.55f, 1}).size(), parts.size());
+}
+
 TEST(CityLooks, CarsHaveWheelsWindowsAndDarkenWhenBurnt) {
     const Mat4 m = boxAt(Vec3(3, 0.75f, 4), Vec3(2, 1.5f, 4.4f), 90.0f);
     const auto parts = dress("car", m, Color{0.8f, 0.1f, 0.1f, 1});

@@ -143,6 +143,77 @@ void car(const Frame& f, const Color& paint, std::vector<CityPart>& out) {
     }
 }
 
+// A block's pavement: the slab with a kerb, and the street furniture along it (lamps, trees,
+// benches, bins, traffic lights at the corners) and zebra crossings over the streets beside it.
+void pavement(const Frame& f, const Color& stone, uint32_t seed, std::vector<CityPart>& out) {
+    Builder b{f, out};
+    const Vec3 s = f.size;
+    const float bright = std::clamp(std::max({stone.r, stone.g, stone.b}) / 0.15f, 0.0f, 1.0f);
+    b.box(Vec3(0), s, stone);
+    const float top = s.y * 0.5f, hx = s.x * 0.5f, hz = s.z * 0.5f;
+    // The kerb: a lighter rim along the edge.
+    const Color kerb = shade(stone, 1.18f);
+    b.box(Vec3(0, top + 0.02f, hz - 0.2f), Vec3(s.x, 0.06f, 0.4f), kerb);
+    b.box(Vec3(0, top + 0.02f, -hz + 0.2f), Vec3(s.x, 0.06f, 0.4f), kerb);
+    b.box(Vec3(hx - 0.2f, top + 0.02f, 0), Vec3(0.4f, 0.06f, s.z - 0.8f), kerb);
+    b.box(Vec3(-hx + 0.2f, top + 0.02f, 0), Vec3(0.4f, 0.06f, s.z - 0.8f), kerb);
+
+    const Color pole = tinted(Color{0.22f, 0.24f, 0.26f, 1}, bright);
+    const Color lampGlass = tinted(Color{1.0f, 0.95f, 0.75f, 1}, bright);
+    const Color bark = tinted(Color{0.42f, 0.3f, 0.2f, 1}, bright);
+    static const Color leaves[] = {{0.3f, 0.58f, 0.26f, 1}, {0.36f, 0.64f, 0.3f, 1}, {0.24f, 0.5f, 0.28f, 1}};
+    const Color wood = tinted(Color{0.6f, 0.42f, 0.26f, 1}, bright);
+    const Color bin = tinted(Color{0.2f, 0.45f, 0.3f, 1}, bright);
+    auto cylinder = [&](const Vec3& at, const Vec3& size, const Color& c, bool shadow) {
+        b.shape(MeshShape::Cylinder, glm::translate(Mat4(1.0f), at) * glm::scale(Mat4(1.0f), Vec3(size.x, size.y * 0.5f, size.z)), c, shadow);
+    };
+    auto sphere = [&](const Vec3& at, float d, const Color& c, bool shadow) {
+        b.shape(MeshShape::Sphere, glm::translate(Mat4(1.0f), at) * glm::scale(Mat4(1.0f), Vec3(d)), c, shadow);
+    };
+    // Along each edge, 1 m in from the kerb, every 8 m a thing: lamp, tree, bench or bin by turn.
+    for (int e = 0; e < 4; ++e) {
+        const Vec3 along = e < 2 ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+        const Vec3 outward = e == 0 ? Vec3(0, 0, 1) : e == 1 ? Vec3(0, 0, -1) : e == 2 ? Vec3(1, 0, 0) : Vec3(-1, 0, 0);
+        const float length = e < 2 ? s.x : s.z, reach = (e < 2 ? hz : hx) - 1.0f;
+        const int spots = std::max(0, static_cast<int>((length - 8.0f) / 8.0f));
+        for (int k = 0; k <= spots; ++k) {
+            const float t = -length * 0.5f + 4.0f + 8.0f * static_cast<float>(k);
+            const Vec3 at = along * t + outward * reach + Vec3(0, top, 0);
+            const uint32_t what = (next(seed) >> 3) % 6u;
+            if (what <= 1) {  // a street lamp leaning over the road
+                cylinder(at + Vec3(0, 3.0f, 0), Vec3(0.16f, 6.0f, 0.16f), pole, true);
+                b.box(at + Vec3(0, 5.95f, 0) + outward * 0.6f, Vec3(0.15f, 0.15f, 0.15f) + glm::abs(outward) * 1.1f, pole);
+                b.box(at + Vec3(0, 5.8f, 0) + outward * 1.05f, Vec3(0.45f, 0.18f, 0.45f), lampGlass);
+            } else if (what <= 3) {  // a tree
+                cylinder(at + Vec3(0, 1.3f, 0), Vec3(0.35f, 2.6f, 0.35f), bark, true);
+                const float crown = 2.4f + unit(seed) * 1.2f;
+                sphere(at + Vec3(0, 2.4f + crown * 0.45f, 0), crown, tinted(leaves[next(seed) % 3u], bright), true);
+            } else if (what == 4) {  // a bench facing the street
+                b.box(at + Vec3(0, 0.45f, 0), glm::abs(along) * 1.8f + glm::abs(outward) * 0.5f + Vec3(0, 0.08f, 0), wood);
+                b.box(at + Vec3(0, 0.75f, 0) - outward * 0.25f, glm::abs(along) * 1.8f + glm::abs(outward) * 0.08f + Vec3(0, 0.5f, 0), wood);
+                b.box(at + Vec3(0, 0.2f, 0), glm::abs(along) * 1.5f + glm::abs(outward) * 0.3f + Vec3(0, 0.4f, 0), pole);
+            } else {  // a bin
+                cylinder(at + Vec3(0, 0.5f, 0), Vec3(0.6f, 1.0f, 0.6f), bin, false);
+            }
+        }
+    }
+    // Traffic lights on two corners, and zebra crossings over the streets east and north.
+    for (const Vec3& corner : {Vec3(hx - 1.0f, top, hz - 1.0f), Vec3(-hx + 1.0f, top, -hz + 1.0f)}) {
+        cylinder(corner + Vec3(0, 2.0f, 0), Vec3(0.14f, 4.0f, 0.14f), pole, true);
+        b.box(corner + Vec3(0, 4.2f, 0), Vec3(0.4f, 1.1f, 0.4f), pole);
+        const Color lights[] = {{0.9f, 0.15f, 0.1f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.2f, 0.85f, 0.3f, 1}};
+        for (int k = 0; k < 3; ++k)
+            b.box(corner + Vec3(0, 4.55f - 0.33f * static_cast<float>(k), 0), Vec3(0.44f, 0.2f, 0.44f), tinted(lights[k], bright));
+    }
+    const Color paint = tinted(Color{0.92f, 0.92f, 0.88f, 1}, bright);
+    const float street = 16.0f - 3.0f;  // the street between this kerb and the next block's
+    for (int k = 0; k < 6; ++k) {
+        const float u = -street * 0.5f + 1.2f + (street - 2.4f) * static_cast<float>(k) / 5.0f;
+        b.box(Vec3(hx + street * 0.5f + u, -s.y * 0.5f + 0.02f, hz - 3.0f), Vec3(0.7f, 0.04f, 3.2f), paint);
+        b.box(Vec3(hx - 3.0f, -s.y * 0.5f + 0.02f, hz + street * 0.5f + u), Vec3(3.2f, 0.04f, 0.7f), paint);
+    }
+}
+
 }  // namespace
 
 bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
@@ -150,6 +221,7 @@ bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint
     const Frame f = frameOf(model);
     if (look == "building") building(f, color, seed, viewer, out);
     else if (look == "car") car(f, color, out);
+    else if (look == "pavement") pavement(f, color, seed, out);
     else return false;
     return true;
 }
