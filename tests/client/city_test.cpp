@@ -16,7 +16,7 @@ Mat4 boxAt(const Vec3& centre, const Vec3& size, float yaw = 0.0f) {
 }
 
 std::vector<CityPart> dress(const char* look, const Mat4& model, Color c = Color{0.7f, 0.6f, 0.5f, 1}, uint32_t seed = 7,
-                            Vec3 viewer = Vec3(200, 150, 230)) {
+                            Vec3 viewer = Vec3(60, 45, 70)) {
     std::vector<CityPart> parts;
     EXPECT_TRUE(dressBox(look, model, c, seed, viewer, parts)) << look;
     return parts;
@@ -38,9 +38,10 @@ TEST(CityLooks, BuildingsHaveStoreysRoofsAndTheirOwnSeededClutter) {
     EXPECT_GT(tallParts.size(), lowParts.size() + 10);  // more storeys, more window bands
     EXPECT_GT(topOf(tallParts), 40.5f);                   // a roof edge and clutter above the roof
     EXPECT_LT(topOf(tallParts), 48.0f);
-    // The first part is the walls themselves, casting the shadow; panes and trims do not.
-    EXPECT_EQ(tallParts[0].part.model, tall);
-    EXPECT_TRUE(tallParts[0].castsShadow);
+    // The last part is the walls themselves (drawn behind what stands on them), casting the
+    // shadow; panes and trims do not.
+    EXPECT_EQ(tallParts.back().part.model, tall);
+    EXPECT_TRUE(tallParts.back().castsShadow);
     EXPECT_GT(std::count_if(tallParts.begin(), tallParts.end(), [](const CityPart& p) { return !p.castsShadow; }), 20);
     // The same box and seed give the same building; other seeds give other roofs or doors.
     const auto again = dress("building", tall);
@@ -49,7 +50,7 @@ TEST(CityLooks, BuildingsHaveStoreysRoofsAndTheirOwnSeededClutter) {
     int differ = 0;
     for (uint32_t seed = 8; seed < 18; ++seed) {
         const auto other = dress("building", tall, Color{0.7f, 0.6f, 0.5f, 1}, seed);
-        differ += other.size() != tallParts.size() || !(other.back().part.model == tallParts.back().part.model);
+        differ += other.size() != tallParts.size() || !(other[other.size() - 2].part.model == tallParts[tallParts.size() - 2].part.model);
     }
     EXPECT_GE(differ, 7);
 }
@@ -58,11 +59,14 @@ TEST(CityLooks, WallsSeenFromBehindKeepTheirDetailsToThemselves) {
     const Mat4 b = boxAt(Vec3(0, 10, 0), Vec3(16, 20, 16));
     const auto corner = dress("building", b, Color{0.7f, 0.6f, 0.5f, 1}, 7, Vec3(100, 30, 100));  // sees two walls
     const auto front = dress("building", b, Color{0.7f, 0.6f, 0.5f, 1}, 7, Vec3(0, 30, 100));     // sees one
-    const auto above = dress("building", b, Color{0.7f, 0.6f, 0.5f, 1}, 7, Vec3(0, 100, 0));      // sees none
+    const auto above = dress("building", b, Color{0.7f, 0.6f, 0.5f, 1}, 7, Vec3(0, 50, 0));       // sees none
+    const auto far = dress("building", b, Color{0.7f, 0.6f, 0.5f, 1}, 7, Vec3(0, 30, 400));       // too far for details
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_EQ(far[0].part.model, b);
     EXPECT_GT(corner.size(), front.size());
     EXPECT_GT(front.size(), above.size());
     // Hidden walls change nothing on the seen ones: the roof is the same from everywhere.
-    EXPECT_EQ(corner.back().part.model, above.back().part.model);
+    EXPECT_EQ(corner[corner.size() - 2].part.model, above[above.size() - 2].part.model);
     // Turned with the box: seen from the same side of the turned building, the same count.
     const auto turned = dress("building", boxAt(Vec3(0, 10, 0), Vec3(16, 20, 16), 90.0f), Color{0.7f, 0.6f, 0.5f, 1}, 7,
                               Vec3(100, 30, 0));

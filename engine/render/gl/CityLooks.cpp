@@ -60,7 +60,6 @@ void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& view
     const Color awning = tinted(awnings[next(seed) % 4u], bright);
     const Color door = tinted(Color{0.30f, 0.20f, 0.14f, 1}, bright);
 
-    b.box(Vec3(0), s, wall, true);
     const float bottom = -s.y * 0.5f, top = s.y * 0.5f;
     constexpr float storey = 3.6f, ground = 4.2f;
     const int storeys = std::max(0, static_cast<int>((s.y - ground - 0.8f) / storey));
@@ -115,6 +114,9 @@ void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& view
     }
     if (s.y > 30.0f)  // an aerial
         b.box(Vec3(s.x * 0.25f, top + 3.0f, -s.z * 0.2f), Vec3(0.2f, 6.0f, 0.2f), shade(metal, 0.8f));
+    // The walls last: drawn after the panes and trims in front of them, the covered part of a
+    // wall fails the depth test before it is shaded.
+    b.box(Vec3(0), s, wall, true);
 }
 
 void car(const Frame& f, const Color& paint, std::vector<CityPart>& out) {
@@ -219,6 +221,13 @@ void pavement(const Frame& f, const Color& stone, uint32_t seed, std::vector<Cit
 bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
               std::vector<CityPart>& out) {
     const Frame f = frameOf(model);
+    if (look != "building" && look != "car" && look != "pavement") return false;
+    // Far away, in the fog, the details would cost more than they show: the plain box.
+    const float gap = glm::distance(Vec3(f.m[3]), viewer) - 0.5f * glm::length(f.size);
+    if (gap > kDetailDistance) {
+        out.push_back(CityPart{RigPart{MeshShape::Box, model, color}, true});
+        return true;
+    }
     if (look == "building") building(f, color, seed, viewer, out);
     else if (look == "car") car(f, color, out);
     else if (look == "pavement") pavement(f, color, seed, out);

@@ -21,13 +21,17 @@
 
 namespace st::gl {
 
+// Boxes farther than this from the viewer (metres, from their nearest side) are drawn plain.
+constexpr float kDetailDistance = 130.0f;
+
 struct CityPart {
     RigPart part;
     bool castsShadow = false;  // the big shapes; window panes and trims do not
 };
 
 // Appends the parts of `look` for a box of world matrix `model` and material colour `color`,
-// seen from `viewer` (the details of a wall that faces away from it are left out); returns
+// seen from `viewer` (the details of a wall that faces away from it are left out, and a box
+// beyond kDetailDistance is its plain self); returns
 // false (and appends nothing) for a look it does not know.
 bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
               std::vector<CityPart>& out);
