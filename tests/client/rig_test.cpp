@@ -90,7 +90,7 @@ TEST(CharacterRig, KindsHaveSilhouettesOfTheirOwn) {
 // flat: no limb under the street, no head below the hips.
 TEST(CharacterRig, NoPoseGoesUnderTheGroundOrUpsideDown) {
     for (const char* rig : {"soldier", "gunman", "giant", "brute", "civilian"})
-        for (const char* state : {"Idle", "Walk", "Run", "Punch", "Kick", "GotHit", "Death", "Jump", "Fly", "Throw", "Dance"})
+        for (const char* state : {"Idle", "Walk", "Run", "Punch", "Kick", "GotHit", "Death", "Jump", "Fly", "Fall", "Throw", "Dance"})
             for (float t = 0.0f; t <= 1.01f; t += 0.1f) {
                 const float H = rigByName(rig).height;
                 const Reach r = reach(rig, state, t);
@@ -132,6 +132,7 @@ TEST(CharacterRig, StatesPoseTheBody) {
         {"GotHit", 0.15f, "knocked back and down", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.02f * h; }},
         {"Throw", 0.5f, "the arm follows through", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.2f * h; }},
         {"MajicEffect1", 0.6f, "both arms out", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.25f * h; }},
+        {"Fall", 0.3f, "upright, arms flung out", [](const Reach& p, const Reach& s, float h) { return p.top > 0.85f * h && p.width > 1.8f * s.width; }},
         {"Strange", 0.5f, "an unknown state stands", [](const Reach& p, const Reach& s, float h) { return std::abs(p.front - s.front) < 0.05f * h; }},
     };
     for (const Case& c : cases) EXPECT_TRUE(c.holds(reach("soldier", c.state, c.time), stand, H)) << c.state << " at " << c.time << ": " << c.what;

@@ -195,6 +195,25 @@ Pose jump(float t) {
     return keyed({{0.0f, standing()}, {0.15f, crouch}, {0.3f, reach}, {0.55f, tuck}, {0.8f, crouch}, {1.0f, standing()}}, t);
 }
 
+// Dropping through the air upright: arms up and out for balance, legs apart and bent, a slow
+// flail.
+Pose falling(float t) {
+    Pose p;
+    const float s = std::sin(kTau * t);
+    p.shoulderRoll[0] = p.shoulderRoll[1] = 105 + 10 * s;
+    p.shoulderSwing[0] = 20 + 10 * s;
+    p.shoulderSwing[1] = 20 - 10 * s;
+    p.elbowBend[0] = p.elbowBend[1] = 30;
+    p.hipSwing[0] = 25 + 8 * s;
+    p.hipSwing[1] = -10 - 8 * s;
+    p.hipRoll[0] = p.hipRoll[1] = 8;
+    p.kneeBend[0] = 40;
+    p.kneeBend[1] = 25;
+    p.lean = -6;
+    p.headNod = 10;
+    return p;
+}
+
 Pose fly(float t) {
     Pose p;
     const float s = std::sin(kTau * t);
@@ -346,6 +365,7 @@ Pose poseFor(std::string_view stateName, float normalizedTime) {
     const std::string s = lower(stateName);
     const float once = std::clamp(normalizedTime, 0.0f, 1.0f);
     const float loop = frac(normalizedTime);
+    if (s == "fall" || has(s, {"falling"})) return falling(loop);  // in the air, feet first
     if (has(s, {"death", "die", "dead", "fall"})) return death(once);
     if (has(s, {"hit", "damage", "hurt"})) return hit(once);
     if (has(s, {"punch", "attack"})) return punch(once);
