@@ -506,10 +506,11 @@ void buildRig(const RigSpec& rig, const Pose& posed, const Color& body, std::vec
     if (rig.hero) {  // the cape flies out behind as the giant strides
         const float stride = std::min(1.0f, (std::abs(pose.hipSwing[0]) + std::abs(pose.hipSwing[1])) / 60.0f);
         const float flare = (10.0f + 30.0f * stride) * upright;
-        const float capeLen = torso * 0.95f + hipH * 0.45f;
+        // Narrow at the neck, wider at the hem, ending above the knees: the suit shows round it.
+        const float capeLen = torso * 0.85f + hipH * 0.3f;
         const Mat4 pivot = spine * translate(0, torso * 0.95f, -depth * 0.62f) * rotX(flare);
-        add(MeshShape::Box, pivot * translate(0, -capeLen * 0.3f, 0) * scale(shoulderW * 0.6f, capeLen * 0.6f, 0.025f * H), tone(kCape));
-        add(MeshShape::Box, pivot * translate(0, -capeLen * 0.75f, -0.01f * H) * rotX(6) * scale(shoulderW * 0.78f, capeLen * 0.5f, 0.025f * H),
+        add(MeshShape::Box, pivot * translate(0, -capeLen * 0.3f, 0) * scale(shoulderW * 0.42f, capeLen * 0.6f, 0.025f * H), tone(kCape));
+        add(MeshShape::Box, pivot * translate(0, -capeLen * 0.75f, -0.01f * H) * rotX(6) * scale(shoulderW * 0.58f, capeLen * 0.5f, 0.025f * H),
             tone(kCape));
     }
     if (rig.gear == Gear::RayGun)  // the gun's tank on the back
