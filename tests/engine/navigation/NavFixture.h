@@ -16,12 +16,13 @@
 
 namespace st::test {
 
+// Under the build tree, so that test runs of other clones on the same machine never share it.
 inline std::filesystem::path freshCacheDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    auto dir = std::filesystem::path(::testing::TempDir()) / "stomptown-nav" / name;
+    auto dir = std::filesystem::path(STOMPTOWN_BINARY_DIR) / "test-scratch/nav" / name;
     std::filesystem::remove_all(dir);
     return dir;
 }

@@ -12,7 +12,8 @@ namespace st::game::test {
 namespace {
 
 TEST(LevelNavBake, EveryLevelsMeshesAreBakedOnceIntoTheCache) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "stomptown-level-bake";
+    // Under the build tree: another clone's test run on the same machine bakes its own.
+    const auto dir = std::filesystem::path(STOMPTOWN_BINARY_DIR) / "test-scratch/level-bake";
     std::filesystem::remove_all(dir);
     std::ostringstream first, second;
     EXPECT_EQ(bakeLevelNavMeshes(contentDir(), first, dir), 0) << first.str();

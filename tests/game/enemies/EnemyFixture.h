@@ -53,7 +53,7 @@ struct EnemyWorld {
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        auto dir = std::filesystem::path(::testing::TempDir()) / "stomptown-enemies-nav" / name;
+        auto dir = std::filesystem::path(STOMPTOWN_BINARY_DIR) / "test-scratch/enemies-nav" / name;
         std::filesystem::remove_all(dir);
         return dir;
     }();
