@@ -5,7 +5,8 @@
 
 namespace st::gl {
 
-namespace {
+// Helpers in a namespace of their own: the unity build compiles this file with its neighbours.
+namespace citylooks {
 
 Color shade(const Color& c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}; }
 Color tinted(const Color& c, float bright) { return Color{c.r * bright, c.g * bright, c.b * bright, 1.0f}; }
@@ -216,7 +217,9 @@ void pavement(const Frame& f, const Color& stone, uint32_t seed, std::vector<Cit
     }
 }
 
-}  // namespace
+}  // namespace citylooks
+
+using namespace citylooks;
 
 bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
               std::vector<CityPart>& out) {
