@@ -275,7 +275,7 @@ def city_backdrop():
                                              (22, 55, 30, 48, 24, (0.7, 0.64, 0.55)), (62, 35, 28, 66, 28, (0.46, 0.5, 0.56)),
                                              (0, 120, 60, 110, 30, (0.55, 0.56, 0.6))]):
         blocks.append({"name": f"Block{i + 1}", "transform": {"position": [x, h / 2, z], "scale": [w, h, d]},
-                       "components": {"MeshRenderer": {"color": list(c) + [1]}}})
+                       "components": {"MeshRenderer": {"color": list(c) + [1], "look": "building"}}})
     return {"name": "City", "children": [
         {"name": "Ground", "transform": {"position": [0, -0.5, 40], "scale": [400, 1, 400]},
          "components": {"MeshRenderer": {"color": [0.3, 0.31, 0.33, 1]}}},
