@@ -17,6 +17,8 @@ void TraceTally::add(const Json& e) {
         lastLogs.push_back(e["text"].get<std::string>());
         if (lastLogs.size() > 5) lastLogs.erase(lastLogs.begin());
     }
+    if (type == "input" && warnings && e.contains("warning"))
+        *warnings << "stomptown: input script line " << e.value("line", 0) << ": " << e["warning"].get<std::string>() << "\n";
 }
 
 int Session::open(const Options& options, bool headless, std::ostream& out, std::ostream& err) {
@@ -52,6 +54,7 @@ int Session::open(const Options& options, bool headless, std::ostream& out, std:
         demo::registerDemoTypes(types);
     };
 
+    tally_.warnings = &err;
     host_ = std::make_unique<Host>(ho);
     World& world = host_->world();
     world.trace().setSink(traceOut_);

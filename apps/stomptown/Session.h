@@ -18,11 +18,13 @@
 
 namespace st::app {
 
-// Counts the trace's events for the run's summary.
+// Counts the trace's events for the run's summary, and says at once on `warnings` what an input
+// script line did not do ("input" events).
 struct TraceTally {
     std::map<std::string, int> byType;
     std::vector<std::string> errors;
     std::vector<std::string> lastLogs;
+    std::ostream* warnings = nullptr;
     void add(const Json& e);
 };
 

@@ -2,7 +2,7 @@
 
 #include "Session.h"
 #include "engine/platform/DataDir.h"
-#include "engine/platform/window/Client.h"
+#include "engine/client/Client.h"
 
 #include <cstdio>
 #include <iostream>
@@ -70,9 +70,9 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         const double frame = s.frames > 1 ? s.seconds / static_cast<double>(s.frames - 1) * 1000.0 : 0.0;
         std::snprintf(line, sizeof line,
                       "stomptown: %lld frames at %dx%d, mean frame %.2f ms (game %.2f ms, render %.2f ms), "
-                      "%d draw calls, %d shapes, %d characters\n",
+                      "draw calls %.1f a frame (at most %d), %d shapes, %d characters in the last frame\n",
                       static_cast<long long>(s.frames), client.window().pixelWidth(), client.window().pixelHeight(), frame,
-                      s.gameMs / static_cast<double>(s.frames), s.renderMs / static_cast<double>(s.frames), s.last.drawCalls,
+                      s.gameMs / static_cast<double>(s.frames), s.renderMs / static_cast<double>(s.frames), s.meanDrawCalls(), s.maxDrawCalls,
                       s.last.instances, s.last.characters);
         summary << line;
     }

@@ -81,10 +81,15 @@ def win_panel():
 
 
 def loss_panel():
-    return dialog("LossPanel", "LEVEL FAILED", [
+    # The loss is declared when the panel comes on; the player first sees the hero fall under a
+    # darkening shade, and the box comes up a moment later.
+    panel = dialog("LossPanel", "LEVEL FAILED", [
         button("Restart", "TRY AGAIN", column(0), BLUE, comps={"restartlevel": {}}),
         button("Home", "HOME", column(1), GREY, comps={"mainlevel": {}}, key="h"),
     ], height=340)
+    panel["components"]["FadeIn"] = {"seconds": 1.2}
+    panel["children"][0]["components"]["RevealAfter"] = {"seconds": 1.6}
+    return panel
 
 
 # ------------------------------------------------------------------ the level kits
@@ -133,13 +138,19 @@ def giant_controls():
                       onPress=[bind("Canvas/GiantControls/FlyDown", "buttonpress", "FlyDown")],
                       onRelease=[bind("Canvas/GiantControls/FlyDown", "buttonpressN", "FlyDown")]), "down", 130)
     switch = button("SwitchForm", "TO HUMAN (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q", active=False)
-    return {"name": "GiantControls", "components": {"RectTransform": stretch()}, "children": [
+    # Above the stick while flying: how high the giant is (FlightFeedback also greys what cannot act).
+    height = dict(label("Height", "HEIGHT 0 m", 30, rect((0, 0), (190, 370), (280, 44)), color=(1, 0.86, 0.35, 1)),
+                  active=False)
+    feedback = {"FlightFeedback": {"giant": "Giant", "stick": "Canvas/GiantControls/Joystick",
+                                   "formSwitch": "Canvas/GiantControls/SwitchForm",
+                                   "heightLabel": "Canvas/GiantControls/Height"}}
+    return {"name": "GiantControls", "components": dict({"RectTransform": stretch()}, **feedback), "children": [
         joystick(),
         action("Punch", "PUNCH", (-160, 150), 160, "Giant", "Punch", "PlayerScript", icon="fist"),
         action("Kick", "KICK", (-350, 95), 130, "Giant", "Kick", "PlayerScript", icon="boot"),
         action("Jump", "JUMP", (-140, 340), 120, "Giant", "Jump", "PlayerScript", icon="up"),
         action("FlyButton", "FLY", (-320, 290), 120, "GameManager", "flyFunction", "GameManager", active=False, icon="wing"),
-        fly_up, fly_down, switch]}
+        fly_up, fly_down, switch, height]}
 
 
 def giant_level():
@@ -251,8 +262,8 @@ def main_menu():
         backdrop([0.12, 0.18, 0.3, 0.55]),
         label("Title", "STOMPTOWN", 96, rect((0.5, 1), (0, -170), (1000, 130)), color=(1, 0.86, 0.35, 1)),
         label("Tagline", "A giant. A city. Clear the streets.", 30, rect((0.5, 1), (0, -260), (900, 50))),
-        # Right of centre: the medium-rectangle advert stands at the bottom-left from the first scene on.
-        button("PlayButton", "PLAY", rect((0.5, 0.5), (170, -40), (320, 96)), GREEN, size=44, comps={"playgame": {}}),
+        # Centred: the medium-rectangle advert (300 x 250 points, bottom left) stays clear of it.
+        button("PlayButton", "PLAY", rect((0.5, 0.5), (0, -40), (320, 96)), GREEN, size=44, comps={"playgame": {}}),
         {"name": "SoundSwitch", "components": {"RectTransform": rect((1, 1), (-30, -30), (220, 64), pivot=(1, 1)),
                                                "sound": {"musicon": "Canvas/SoundSwitch/SoundOn",
                                                          "musicoff": "Canvas/SoundSwitch/SoundOff"}},
@@ -296,10 +307,11 @@ def level_selection():
                              "RectTransform": rect((0.5, 0.5), (0, 0), (184, 184)),
                              "Image": {"sprite": "ring", "color": [1, 0.85, 0.3, 1], "raycastTarget": False}}}]})
         if n >= 2:
-            # Drawn over the level's button, the lock takes the taps meant for it.
+            # Drawn over the level's button, the lock takes the taps meant for it and shakes.
             locks.append({"name": f"Lock{n}", "trace": True, "components": {
                 "RectTransform": rect((0.5, 0.5), pos, (160, 160)),
-                "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]}},
+                "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]},
+                "Button": {"onClick": [bind(f"Canvas/Locks/Lock{n}", "shake", "LockedLevel")]}, "LockedLevel": {}},
                 "children": [label("Padlock", "LOCKED", 20, rect((0.5, 0), (0, 24), (150, 30)), color=(1, 0.85, 0.3, 1))]})
     manage = {"SelectButton": "Canvas/GoButton",
               "img": [f"Canvas/Levels/Level{n}/Highlight" for n in range(1, LEVEL_COUNT + 1)]}

@@ -13,15 +13,19 @@ void InputState::setAxis(const std::string& name, float value) { axes_[name] = s
 
 void InputState::setKey(const std::string& key, bool held) {
     if (held) {
-        if (held_.insert(key).second) down_.insert(key);
-    } else if (held_.erase(key)) {
+        if (!held_.insert(key).second) return;
+        down_.insert(key);
+    } else {
+        if (!held_.erase(key)) return;
         up_.insert(key);
     }
+    keyEvents_.push_back(KeyEvent{key, held});
 }
 
 void InputState::endFrame() {
     down_.clear();
     up_.clear();
+    keyEvents_.clear();  // nobody routed them (a world without a UI)
 }
 
 }  // namespace st

@@ -18,6 +18,13 @@ struct PointerEvent {
     std::string targetPath;  // scripted events name their target object
     Vec2 screen{0.0f};       // pixel position for device events
     int pointerId = 0;
+    int scriptLine = 0;      // the input-script line it came from (0: a device)
+};
+
+// A key going down or up, in the order the devices and scripts sent them.
+struct KeyEvent {
+    std::string key;
+    bool down = false;
 };
 
 class InputState {
@@ -29,7 +36,9 @@ public:
     bool getKey(const std::string& key) const { return held_.count(key) > 0; }
     bool getKeyDown(const std::string& key) const { return down_.count(key) > 0; }
     bool getKeyUp(const std::string& key) const { return up_.count(key) > 0; }
+    // A change of held state is also queued as a KeyEvent (repeats and stray ups are not).
     void setKey(const std::string& key, bool held);
+    std::vector<KeyEvent> takeKeyEvents() { return std::exchange(keyEvents_, {}); }
 
     void pushPointer(PointerEvent e) { pointer_.push_back(std::move(e)); }
     std::vector<PointerEvent> takePointerEvents() { return std::exchange(pointer_, {}); }
@@ -41,6 +50,7 @@ private:
     std::unordered_map<std::string, float> axes_;
     std::unordered_set<std::string> held_, down_, up_;
     std::vector<PointerEvent> pointer_;
+    std::vector<KeyEvent> keyEvents_;
 };
 
 }  // namespace st

@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -21,7 +23,44 @@ bool parseNumber(const std::string& s, double& out) {
     }
 }
 
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+PointerEvent scripted(PointerEvent::Kind kind, const InputCommand& c) {
+    PointerEvent e{kind, c.name};
+    e.scriptLine = c.line;
+    return e;
+}
+
 }  // namespace
+
+bool isKeyName(const std::string& n) {
+    if (n.size() == 1) return std::isgraph(static_cast<unsigned char>(n[0])) && !std::isupper(static_cast<unsigned char>(n[0]));
+    // One character beyond ASCII (a key of a national keyboard), in UTF-8.
+    if (n.size() <= 4 && std::all_of(n.begin(), n.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return (static_cast<unsigned char>(n[0]) & 0xC0) == 0xC0;
+    // The names of the keys without a character (F1 to F24 follow), as the window names them.
+    static const char* const named[] = {
+        "again", "alterase", "app1", "app2", "application", "audiofastforward", "audiomute", "audionext",
+        "audioplay", "audioprev", "audiorewind", "audiostop", "backspace", "brightnessdown", "brightnessup",
+        "calculator", "call", "cancel", "capslock", "clear", "computer", "copy", "crsel", "currencysubunit",
+        "currencyunit", "cut", "decimalseparator", "delete", "displayswitch", "down", "eject", "end",
+        "endcall", "escape", "execute", "exsel", "find", "help", "home", "insert", "kbdillumdown",
+        "kbdillumtoggle", "kbdillumup", "left", "mail", "mediaselect", "menu", "modeswitch", "mute",
+        "numlock", "oper", "out", "pagedown", "pageup", "paste", "pause", "power", "printscreen", "prior",
+        "return", "right", "scrolllock", "select", "separator", "sleep", "softleft", "softright", "space",
+        "stop", "sysreq", "tab", "thousandsseparator", "undo", "up", "volumedown", "volumeup", "www",
+    };
+    for (const char* k : named)
+        if (n == k) return true;
+    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f') {
+        const int f = std::atoi(n.c_str() + 1);
+        return f >= 1 && f <= 24 && std::to_string(f) == n.substr(1);
+    }
+    return false;
+}
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
     InputScript script;
@@ -51,10 +90,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             c.kind = InputCommand::Kind::Axis;
             c.name = w[2];
             c.value = static_cast<float>(v);
+            if (c.name != "Horizontal" && c.name != "Vertical")
+                script.warnings.push_back({lineNo, "axis '" + c.name + "' is not an axis (Horizontal, Vertical)"});
         } else if (verb == "key") {
             if (w.size() != 4 || (w[3] != "down" && w[3] != "up")) return fail("usage: TIME key NAME down|up");
             c.kind = InputCommand::Kind::Key;
-            c.name = w[2];
+            c.name = lower(w[2]);  // "J" is the key "j"
+            if (!isKeyName(c.name))
+                script.warnings.push_back({lineNo, "key '" + w[2] + "' is not a key (j, space, escape, f1, ...)"});
             c.value = w[3] == "down" ? 1.0f : 0.0f;
         } else if (verb == "tap" || verb == "click" || verb == "press" || verb == "release") {
             if (w.size() != 3) return fail("usage: TIME " + verb + " OBJECT/PATH");
@@ -87,6 +130,9 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
 }
 
 void InputScriptPlayer::readInput(World& world) {
+    if (!std::exchange(warned_, true))
+        for (const InputScript::Warning& w : script_.warnings)
+            world.trace().emit("input", Json{{"line", w.line}, {"warning", w.text}});
     const double now = world.clock().unscaledTime + 1e-9;
     InputState& in = world.input();
     while (next_ < script_.commands.size() && script_.commands[next_].time <= now) {
@@ -94,10 +140,10 @@ void InputScriptPlayer::readInput(World& world) {
         switch (c.kind) {
             case InputCommand::Kind::Axis: in.setAxis(c.name, c.value); break;
             case InputCommand::Kind::Key: in.setKey(c.name, c.value > 0.5f); break;
-            case InputCommand::Kind::Tap: in.pushPointer({PointerEvent::Kind::Tap, c.name}); break;
-            case InputCommand::Kind::Click: in.pushPointer({PointerEvent::Kind::Click, c.name}); break;
-            case InputCommand::Kind::Press: in.pushPointer({PointerEvent::Kind::Press, c.name}); break;
-            case InputCommand::Kind::Release: in.pushPointer({PointerEvent::Kind::Release, c.name}); break;
+            case InputCommand::Kind::Tap: in.pushPointer(scripted(PointerEvent::Kind::Tap, c)); break;
+            case InputCommand::Kind::Click: in.pushPointer(scripted(PointerEvent::Kind::Click, c)); break;
+            case InputCommand::Kind::Press: in.pushPointer(scripted(PointerEvent::Kind::Press, c)); break;
+            case InputCommand::Kind::Release: in.pushPointer(scripted(PointerEvent::Kind::Release, c)); break;
         }
     }
 }

@@ -71,9 +71,11 @@ void UISystem::sceneUnloading(World&) {
     for (const Hold& h : holds_)
         if (Joystick* j = h.joystick.get()) j->release();
     holds_.clear();
+    keys_.clear();
 }
 
 void UISystem::pointerEvents(World& world) {
+    keys_.route(world, screen_.x, screen_.y);
     for (const PointerEvent& e : world.input().takePointerEvents()) {
         if (world.frameAborted()) return;  // the rest belonged to the scene being left
         handle(world, e);
@@ -109,7 +111,11 @@ void UISystem::scripted(World& world, const PointerEvent& e) {
     const char* kind = kindName(e.kind);
     GameObject* o = world.find(e.targetPath);
     if (!o) {
-        traceIgnoredUiEvent(world, kind, e.targetPath, findAnyAt(world, e.targetPath) ? "inactive" : "not found");
+        const bool exists = findAnyAt(world, e.targetPath) != nullptr;
+        traceIgnoredUiEvent(world, kind, e.targetPath, exists ? "inactive" : "not found");
+        if (!exists && e.scriptLine > 0)
+            world.trace().emit("input", Json{{"line", e.scriptLine},
+                                             {"warning", std::string(kind) + " " + e.targetPath + ": no object at that path"}});
         return;
     }
     Button* button = o->getComponent<Button>();

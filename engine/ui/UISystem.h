@@ -1,5 +1,6 @@
-// Routes the frame's pointer events (frame step 4, at any time scale, so a paused game's panel
-// still answers).
+// Routes the frame's key events and then its pointer events (frame step 4, at any time scale, so
+// a paused game's panel still answers). Keys work buttons and the axes through KeyRouter
+// (KeyBindings.h), the same for a keyboard and for an input script.
 // Scripted events name their target by path: "tap" taps the object (a button clicks, any other
 // object's behaviours get onTap), "click", "press" and "release" act on buttons.
 // Device events carry a screen position (pixels, top left origin): the topmost raycast target
@@ -14,6 +15,7 @@
 #include "engine/core/InputState.h"
 #include "engine/core/Link.h"
 #include "engine/core/System.h"
+#include "engine/ui/KeyBindings.h"
 
 #include <functional>
 #include <vector>
@@ -69,6 +71,7 @@ private:
     void steer(const Hold& h, const Vec2& screen) const;
     std::vector<Hold> holds_;
     std::vector<Canvas*> canvases_;
+    KeyRouter keys_;
     Vec2 screen_{1280.0f, 720.0f};
 };
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Reveal.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -22,6 +23,8 @@ void installUi(World& world) {
     types.add<Image>();
     types.add<Text>();
     types.add<Joystick>();
+    types.add<RevealAfter>();
+    types.add<FadeIn>();
 }
 
 }  // namespace st

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Reveal.h"
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ void collect(GameObject& o, const Frame& f, float screenHeight, std::vector<UiEl
     for (Transform* c : o.transform().children()) {
         GameObject& child = c->gameObject();
         if (!child.activeInHierarchy()) continue;
+        if (const auto* wait = child.getComponent<RevealAfter>(); wait && !wait->revealed()) continue;
         collect(child, Frame{childBox(child, f.box), f.scale}, screenHeight, out);
     }
 }

@@ -50,15 +50,18 @@ bool ThirdPersonCamera::blocked(const Vec3& from, const Vec3& to, float& distanc
 }
 
 ThirdPersonCamera::Offsets ThirdPersonCamera::offsets() const {
-    float k = 1.0f;
+    float k = 1.0f, h = 0.0f;
     if (const GameObject* form = target.get(); form && referenceHeight > 0.0f) {
-        float h = 0.0f;
         if (const auto* cc = form->getComponent<CharacterController>()) h = cc->height();
         else if (const auto* capsule = form->getComponent<CapsuleCollider>()) h = capsule->height();
-        // Never so close that the form fills the screen.
-        if (h > 0.0f) k = std::clamp(h / referenceHeight, 0.3f, 4.0f);
+        if (h > 0.0f) k = std::clamp(h / referenceHeight, 0.1f, 4.0f);
     }
-    return {distance * k, height * k, lookHeight * k, lookAhead * k, riseHeight * k};
+    if (k >= 1.0f) return {distance * k, height * k, lookHeight * k, lookAhead * k, riseHeight * k};
+    // A smaller form is framed lower and from further back for its size, as a person is in a
+    // third-person game: the height shrinks with it, the distances behind and ahead less, and
+    // the camera looks at its chest rather than its feet.
+    const float near = std::sqrt(k);
+    return {distance * near, height * k, lookHeight * k + 0.5f * h * (1.0f - k), lookAhead * near, riseHeight * k};
 }
 
 Vec3 ThirdPersonCamera::lookPoint(float yawDegrees, const Offsets& o) const {
@@ -87,6 +90,11 @@ Vec3 ThirdPersonCamera::place(float yawDegrees, const Offsets& o) {
 
 void ThirdPersonCamera::start() { snap(); }
 
+void ThirdPersonCamera::shake(float metres) {
+    shake_ = std::max(shake_ * shakeLeft_ / std::max(shakeSeconds, 1e-3f), metres);
+    shakeLeft_ = shakeSeconds;
+}
+
 void ThirdPersonCamera::snap() {
     if (!lookUpTarget()) return;
     yaw_ = yawOf(target.get()->transform().forward());
@@ -104,8 +112,17 @@ void ThirdPersonCamera::lateUpdate() {
     yaw_ += turn * (1.0f - std::exp(-turnSharpness * dt));
     const Offsets o = offsets();
     const Vec3 wanted = place(yaw_, o);
-    const Vec3 now = transform().position();
-    transform().setPosition(now + (wanted - now) * (1.0f - std::exp(-followSharpness * dt)));
+    const Vec3 now = transform().position() - shakeOffset_;
+    const Vec3 settled = now + (wanted - now) * (1.0f - std::exp(-followSharpness * dt));
+    // The shake: a quick wobble across the view that dies away (the same for the same clock).
+    shakeOffset_ = Vec3(0.0f);
+    if (shakeLeft_ > 0.0f) {
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+        const float k = shake_ * shakeLeft_ / std::max(shakeSeconds, 1e-3f);
+        const auto t = static_cast<float>(world().time());
+        shakeOffset_ = (transform().right() * std::sin(t * 71.0f) + Vec3(0.0f, 1.0f, 0.0f) * std::sin(t * 53.0f + 1.3f)) * k;
+    }
+    transform().setPosition(settled + shakeOffset_);
     transform().lookAt(lookPoint(yaw_, o));
 }
 

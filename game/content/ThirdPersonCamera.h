@@ -44,6 +44,9 @@ public:
 
     // Puts the camera at once where it settles behind the target.
     void snap();
+    // A short shake of about `metres` (a kill): it dies away in `shakeSeconds` of game clock.
+    void shake(float metres);
+    float shakeSeconds = 0.35f;
 
 private:
     // The distances for the form that is out: the fields scaled by its height.
@@ -57,6 +60,8 @@ private:
     bool blocked(const Vec3& from, const Vec3& to, float& distance);
 
     float yaw_ = 0.0f;  // degrees; the direction the camera looks along, about world up
+    float shake_ = 0.0f, shakeLeft_ = 0.0f;
+    Vec3 shakeOffset_{0.0f};  // added to the place last frame
 };
 
 }  // namespace st::game

@@ -4,6 +4,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/MinimapDisplay.h"
 #include "game/enemies/EnemyFieldCodecs.h"
+#include "game/enemies/HitFeedback.h"
 #include "game/enemies/HitVolume.h"
 #include "game/enemies/Knockback.h"
 #include "game/enemies/NavFollow.h"
@@ -65,11 +66,16 @@ void BruteEnemyScript::update() {
 
 void BruteEnemyScript::onTriggerEnter(Collider& other) {
     const std::string& tag = other.gameObject().tag();
+    const bool wasDead = death;
     if (tag == tags::Punch || tag == tags::Kick) {
         takeBlow();
     } else if (tag == tags::HPunch || tag == tags::HKick) {
-        if (!death) takeBlow();
+        if (death) return;
+        takeBlow();
+    } else {
+        return;
     }
+    showHit(gameObject(), other.gameObject(), death && !wasDead);
 }
 
 void BruteEnemyScript::takeBlow() {

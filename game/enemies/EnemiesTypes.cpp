@@ -10,6 +10,7 @@
 #include "game/enemies/EnemyScript.h"
 #include "game/enemies/EnemyShoot.h"
 #include "game/enemies/GunShoot.h"
+#include "game/enemies/HitFeedback.h"
 #include "game/enemies/NavFollow.h"
 
 namespace st::game {
@@ -25,6 +26,7 @@ void registerEnemiesTypes(TypeRegistry& types) {
     types.add<AnimationEvents>();
     types.add<BruteEnemyScript>();
     types.add<BruteDetectScript>();
+    types.add<BodyFlash>();
 }
 
 }  // namespace st::game

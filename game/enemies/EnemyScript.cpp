@@ -4,6 +4,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/MinimapDisplay.h"
 #include "game/enemies/BulletShot.h"
+#include "game/enemies/HitFeedback.h"
 #include "game/enemies/HitVolume.h"
 #include "game/enemies/Knockback.h"
 #include "game/enemies/EnemyFieldCodecs.h"
@@ -96,6 +97,7 @@ void EnemyScript::removeMarker() { removeMinimapMarker(gameObject(), die); }
 
 void EnemyScript::onTriggerEnter(Collider& other) {
     const std::string& tag = other.gameObject().tag();
+    const bool wasDead = death;
     if (tag == tags::Punch) {
         giantBlowDeath(true);
     } else if (tag == tags::Kick) {
@@ -109,7 +111,10 @@ void EnemyScript::onTriggerEnter(Collider& other) {
         if (death) return;
         anim.with([](Animator& a) { a.play("GotHit"); });
         enemyDie(playerHit);
+    } else {
+        return;
     }
+    showHit(gameObject(), other.gameObject(), death && !wasDead);
 }
 
 // A giant's blow kills whatever the health, and again on a body already dead.

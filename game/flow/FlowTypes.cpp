@@ -6,6 +6,7 @@
 #include "game/flow/Loading.h"
 #include "game/flow/LoadingLevel.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LockedLevel.h"
 #include "game/flow/Pause.h"
 #include "game/flow/SplashScrip.h"
 #include "game/flow/backtomain.h"
@@ -28,6 +29,7 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<LevelManager>();
     types.add<resume>();
     types.add<level_selection>();
+    types.add<LockedLevel>();
     types.add<Loading>();
     types.add<LoadingLevel>();
     types.add<playgame>();

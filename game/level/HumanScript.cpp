@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "game/enemies/EnemyScript.h"
 #include "game/shared/Names.h"
+#include "game/enemies/HitVolume.h"
 
 namespace st::game {
 
@@ -57,9 +58,6 @@ void HumanScript::describe(Fields<HumanScript>& f) {
 }
 
 namespace {
-void enableCollider(const ObjectLink& volume, bool on) {
-    if (Collider* c = volume.getComponent<Collider>()) c->setEnabled(on);
-}
 bool onGroundLayer(const Collision& c) { return c.gameObject && c.gameObject->layer() == layers::HumanGround; }
 }  // namespace
 
@@ -96,10 +94,10 @@ void HumanScript::Force() {
 void HumanScript::landReady() { readytoLand = true; }
 void HumanScript::landReadyN() { readytoLand = false; }
 
-void HumanScript::CollisionOn() { enableCollider(punch, true); }
-void HumanScript::CollisionOff() { enableCollider(punch, false); }
-void HumanScript::CollisionOnK() { enableCollider(kick, true); }
-void HumanScript::CollisionOffK() { enableCollider(kick, false); }
+void HumanScript::CollisionOn() { setHitVolume(punch, true); }
+void HumanScript::CollisionOff() { setHitVolume(punch, false); }
+void HumanScript::CollisionOnK() { setHitVolume(kick, true); }
+void HumanScript::CollisionOffK() { setHitVolume(kick, false); }
 
 // On every physics step of a continuing contact with the ground layer: grounded, not ready to
 // land half a second from now, and the landing effect while ready.

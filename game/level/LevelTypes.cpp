@@ -3,6 +3,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "game/level/BruteBehaviourScript.h"
+#include "game/level/FlightFeedback.h"
 #include "game/level/FlyDown.h"
 #include "game/level/FlyUpScript.h"
 #include "game/level/GameManager.h"
@@ -20,6 +21,7 @@ void registerLevelTypes(TypeRegistry& types) {
     types.add<FlyUpScript>();
     types.add<FlyDown>();
     types.add<GameManager>();
+    types.add<FlightFeedback>();
 }
 
 }  // namespace st::game

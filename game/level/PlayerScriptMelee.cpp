@@ -5,22 +5,17 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/enemies/HitVolume.h"
 
 namespace st::game {
-
-namespace {
-void enableCollider(const ObjectLink& volume, bool on) {
-    if (Collider* c = volume.getComponent<Collider>()) c->setEnabled(on);
-}
-}  // namespace
 
 void PlayerScript::Punch() { anim.call(&Animator::setTrigger, "Punch"); }
 void PlayerScript::Kick() { anim.call(&Animator::setTrigger, "Kick"); }
 
-void PlayerScript::CollisionOn() { enableCollider(punch, true); }
-void PlayerScript::CollisionOff() { enableCollider(punch, false); }
-void PlayerScript::CollisionOnK() { enableCollider(kick, true); }
-void PlayerScript::CollisionOffK() { enableCollider(kick, false); }
+void PlayerScript::CollisionOn() { setHitVolume(punch, true); }
+void PlayerScript::CollisionOff() { setHitVolume(punch, false); }
+void PlayerScript::CollisionOnK() { setHitVolume(kick, true); }
+void PlayerScript::CollisionOffK() { setHitVolume(kick, false); }
 
 void PlayerScript::particlePlay() {
     par1.call(&ParticleEffect::play);

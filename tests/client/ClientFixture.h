@@ -5,7 +5,7 @@
 #include "ClientTestTypes.h"
 #include "engine/audio/sdl/SoundLibrary.h"
 #include "engine/host/Host.h"
-#include "engine/platform/window/Client.h"
+#include "engine/client/Client.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

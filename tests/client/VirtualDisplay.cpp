@@ -1,6 +1,6 @@
 // Every client test runs against a private X server (Xvfb) with Mesa's software renderer, started
 // once per test program and stopped at its end, so that no test depends on a desktop.
-#include "engine/platform/window/PrivateDisplay.h"
+#include "engine/client/PrivateDisplay.h"
 
 #include <gtest/gtest.h>
 

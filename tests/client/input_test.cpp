@@ -239,11 +239,16 @@ TEST(Recording, ASessionRecordedInTheWindowReplaysHeadless) {
         f.frames(10);
         f.key(SDLK_w, false);
         f.frames(2);
+        f.key(SDLK_j, true);  // the Punch button, held by its key: replayed by the key lines alone
+        f.frames(3);
+        f.key(SDLK_j, false);
+        f.frames(2);
         click(f, kTapButton[0], kTapButton[1]);
         const Vec2 p = boxOnScreen(f);
         click(f, static_cast<int>(p.x), static_cast<int>(p.y));
         f.frames(3);
         ASSERT_EQ(counter(f).clicks, 1);
+        ASSERT_EQ(counter(f).holds, 2);  // the key's and the click's
         ASSERT_EQ(box(f).taps, 1);
         for (const Json& e : f.trace)
             if ((e["type"] == "ui" || e["type"] == "tap") && !e.contains("ignored"))
@@ -258,6 +263,8 @@ TEST(Recording, ASessionRecordedInTheWindowReplaysHeadless) {
     EXPECT_NE(text.str().find("axis Vertical 1.000"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("click /Canvas/TapButton"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("tap /RedBox"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("key j down"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("/Canvas/Punch"), std::string::npos) << text.str();
 
     // The replay: the same scene headless at the same frame time, fed by the script player.
     HostOptions ho;
@@ -281,6 +288,8 @@ TEST(Recording, ASessionRecordedInTheWindowReplaysHeadless) {
     EXPECT_EQ(steered, 1.0f);
     EXPECT_EQ(replayed, live);
     EXPECT_EQ(host.world().find("Counter")->getComponent<ClickCounter>()->clicks, 1);
+    EXPECT_EQ(host.world().find("Counter")->getComponent<ClickCounter>()->holds, 2);
+    EXPECT_EQ(host.world().find("Counter")->getComponent<ClickCounter>()->letGoes, 2);
     EXPECT_EQ(host.world().find("RedBox")->getComponent<TapCounter>()->taps, 1);
     std::filesystem::remove(script);
 }

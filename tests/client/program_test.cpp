@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
-
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace st::test {
@@ -50,6 +53,70 @@ TEST_F(Program, WindowOptionsAreRefusedHeadless) {
     const ProgramRun bad = stomptown({"--size", "big"}, dir);
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--size needs"), std::string::npos) << bad.err;
+}
+
+// --stats: the draw calls of the whole run, a mean and a maximum, not one frame's.
+TEST_F(Program, StatsReportTheMeanAndTheMostDrawCallsOfAFrame) {
+    const ProgramRun r = stomptown({"--scene", "Demo", "--stats", "--frames", "20", "--trace", "-"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string mark = "draw calls ";
+    const size_t at = r.err.find(mark);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    double mean = 0;
+    int most = 0;
+    ASSERT_EQ(std::sscanf(r.err.c_str() + at, "draw calls %lf a frame (at most %d)", &mean, &most), 2) << r.err;
+    EXPECT_GT(mean, 1.0);
+    EXPECT_LE(mean, most);
+    EXPECT_NE(r.err.find("20 frames at 1280x720"), std::string::npos) << r.err;
+}
+
+// Sets environment variables for the programs the test starts, and puts them back afterwards.
+class Environment {
+public:
+    void set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// A display nobody serves: the window is not opened on SDL's offscreen fallback, the program
+// says why in one line and exits 4; asked for by SDL_VIDEODRIVER, the offscreen driver is used.
+TEST_F(Program, AnUnreachableDisplayGivesExitFourAndOneLine) {
+    int free = 4000;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
+    std::string display(1, ':');
+    display += std::to_string(free);
+    Environment env;
+    env.set("DISPLAY", display.c_str());
+    env.set("WAYLAND_DISPLAY", nullptr);
+    env.set("SDL_VIDEODRIVER", nullptr);
+    const ProgramRun r = stomptown({"--scene", "Demo", "--frames", "30"}, dir);
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("stomptown: no display to open a window on (DISPLAY=" + display + " reaches no display server)\n"),
+              std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("frames"), std::string::npos) << r.err;  // no run was reported
+
+    env.set("DISPLAY", nullptr);
+    const ProgramRun unset = stomptown({"--scene", "Demo", "--frames", "3"}, dir);
+    EXPECT_EQ(unset.status, 4) << unset.err;
+    EXPECT_NE(unset.err.find("DISPLAY is not set"), std::string::npos) << unset.err;
+
+    env.set("SDL_VIDEODRIVER", "offscreen");
+    const ProgramRun asked = stomptown({"--scene", "Demo", "--frames", "3"}, dir);
+    EXPECT_EQ(asked.status, 0) << asked.err;
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ TEST(CharacterRig, StatesPoseTheBody) {
         {"walk", 0.25f, "a stride", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.05f * h; }},
         {"Death", 1.0f, "lying down", [](const Reach& p, const Reach&, float h) { return p.top < 0.3f * h; }},
         {"Death", 5.0f, "still lying", [](const Reach& p, const Reach&, float h) { return p.top < 0.3f * h; }},
+        {"Death", 0.3f, "thrown off the feet", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.2f * h; }},
         {"Jump", 0.15f, "crouching", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.05f * h; }},
         {"Jump", 0.3f, "reaching up", [](const Reach& p, const Reach& s, float h) { return p.top > s.top + 0.1f * h; }},
         {"Fly", 0.3f, "stretched forwards", [](const Reach& p, const Reach&, float h) { return p.front > 0.6f * h; }},
@@ -132,10 +133,28 @@ TEST(CharacterRig, StatesPoseTheBody) {
         {"GotHit", 0.15f, "knocked back and down", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.02f * h; }},
         {"Throw", 0.5f, "the arm follows through", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.2f * h; }},
         {"MajicEffect1", 0.6f, "both arms out", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.25f * h; }},
-        {"Fall", 0.3f, "upright, arms flung out", [](const Reach& p, const Reach& s, float h) { return p.top > 0.85f * h && p.width > 1.8f * s.width; }},
         {"Strange", 0.5f, "an unknown state stands", [](const Reach& p, const Reach& s, float h) { return std::abs(p.front - s.front) < 0.05f * h; }},
     };
     for (const Case& c : cases) EXPECT_TRUE(c.holds(reach("soldier", c.state, c.time), stand, H)) << c.state << " at " << c.time << ": " << c.what;
+}
+
+// The giant dropping out of flight falls feet first, head up, at every moment of its loop: it
+// does not lie down in the air, nor turn over.
+TEST(CharacterRig, TheGiantFallsUpright) {
+    const float H = rigByName("giant").height;
+    for (float t : {0.0f, 0.3f, 0.65f, 1.0f, 3.5f}) {
+        std::vector<RigPart> parts;
+        buildRig(rigByName("giant"), poseFor("Fall", t), Color{0.4f, 0.4f, 0.4f, 1}, parts);
+        ASSERT_FALSE(parts.empty());
+        // parts[3] is the head; a boot is the last of a side's six parts.
+        ASSERT_GT(parts.size(), 12u);
+        auto heightOf = [&](size_t i) { return Vec3(parts[i].model * Vec4(0, 0, 0, 1)).y; };
+        const float head = heightOf(3);
+        const float boot = std::max(heightOf(parts.size() - 7), heightOf(parts.size() - 1));
+        EXPECT_GT(head, 0.75f * H) << t;
+        EXPECT_LT(boot, 0.15f * H) << t;
+        EXPECT_GT(reach("giant", "Fall", t).top, 0.9f * H) << t;  // the arms up, above the head
+    }
 }
 
 TEST(CharacterRig, ABlackenedBodyDarkensTheWholeFigure) {

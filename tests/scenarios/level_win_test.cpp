@@ -27,6 +27,8 @@ TEST(LevelWin, OneBlowFellsTheSoldierAndTheLevelIsWonTwoSecondsLater) {
     const Blow blows[] = {
         {"punch button", "0.5 click " + level::PunchButton + "\n", "Punch", 0.25},
         {"key x held", "0.5 key x down\n0.55 key x up\n", "Punch", 0.25},
+        // J works the punch button as in a window: down presses it, up clicks it.
+        {"key j pressed and let go", "0.45 key j down\n0.5 key J up\n", "Punch", 0.25},
         {"kick button", "0.5 click " + level::KickButton + "\n", "Kick", 0.3},
     };
     for (const Blow& c : blows) {

@@ -10,9 +10,9 @@ namespace st::gl {
 
 float adPointScale(float w, float h) { return std::max(std::min(w, h) / 400.0f, 0.5f); }
 
-std::vector<ScreenRect> bannerRects(const AdPlatform& ads, float w, float h) {
+std::vector<ScreenRect> bannerRects(const AdPlatform& ads, float w, float h, float density) {
     std::vector<ScreenRect> out;
-    const float k = adPointScale(w, h);
+    const float k = std::max(density, 0.5f);
     for (const BannerViewState& b : ads.banners()) {
         if (!b.visible) continue;
         const float bw = static_cast<float>(adSizeWidth(b.size)) * k, bh = static_cast<float>(adSizeHeight(b.size)) * k;
@@ -27,16 +27,17 @@ ScreenRect fullScreenCloseRect(float w, float h) {
     return ScreenRect{w - m - s, m, s, s};
 }
 
-void drawAds(const AdPlatform& ads, float w, float h, Font& font, UiBatch& batch) {
+void drawAds(const AdPlatform& ads, float w, float h, float density, Font& font, UiBatch& batch) {
     const float k = adPointScale(w, h);
-    const std::vector<ScreenRect> rects = bannerRects(ads, w, h);
+    const std::vector<ScreenRect> rects = bannerRects(ads, w, h, density);
+    const float d = std::max(density, 0.5f);
     size_t i = 0;
     for (const BannerViewState& b : ads.banners()) {
         if (!b.visible || i >= rects.size()) continue;
         const ScreenRect& r = rects[i++];
         batch.rect(r, Color{0.96f, 0.94f, 0.86f, 1});
-        batch.rect(r, Color{0.85f, 0.55f, 0.1f, 1}, 0, 2.0f * k);
-        const float line = std::min(r.height * 0.36f, 16.0f * k);
+        batch.rect(r, Color{0.85f, 0.55f, 0.1f, 1}, 0, 2.0f * d);
+        const float line = std::min(r.height * 0.36f, 16.0f * d);
         if (b.size == AdSize::MediumRectangle) {
             batch.text(font, "Advert", ScreenRect{r.x, r.y + r.height * 0.2f, r.width, line * 2}, line * 1.6f,
                        Color{0.25f, 0.2f, 0.1f, 1});

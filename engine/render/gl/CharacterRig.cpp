@@ -195,25 +195,6 @@ Pose jump(float t) {
     return keyed({{0.0f, standing()}, {0.15f, crouch}, {0.3f, reach}, {0.55f, tuck}, {0.8f, crouch}, {1.0f, standing()}}, t);
 }
 
-// Dropping through the air upright: arms up and out for balance, legs apart and bent, a slow
-// flail.
-Pose falling(float t) {
-    Pose p;
-    const float s = std::sin(kTau * t);
-    p.shoulderRoll[0] = p.shoulderRoll[1] = 105 + 10 * s;
-    p.shoulderSwing[0] = 20 + 10 * s;
-    p.shoulderSwing[1] = 20 - 10 * s;
-    p.elbowBend[0] = p.elbowBend[1] = 30;
-    p.hipSwing[0] = 25 + 8 * s;
-    p.hipSwing[1] = -10 - 8 * s;
-    p.hipRoll[0] = p.hipRoll[1] = 8;
-    p.kneeBend[0] = 40;
-    p.kneeBend[1] = 25;
-    p.lean = -6;
-    p.headNod = 10;
-    return p;
-}
-
 Pose fly(float t) {
     Pose p;
     const float s = std::sin(kTau * t);
@@ -271,20 +252,67 @@ Pose hit(float t) {
     return keyed({{0.0f, standing()}, {0.15f, snap}, {0.5f, mix(snap, standing(), 0.5f)}, {1.0f, standing()}}, t);
 }
 
+// Knocked off the feet: doubled up by the blow, thrown over backwards past the flat with the
+// limbs flung about and twisting, then lying still on the back on the ground.
 Pose death(float t) {
     Pose struck = standing();
-    struck.spineBend = -20;
-    struck.headNod = -15;
-    struck.kneeBend[0] = struck.kneeBend[1] = 30;
-    struck.hipSwing[0] = struck.hipSwing[1] = 20;
-    struck.shoulderRoll[0] = struck.shoulderRoll[1] = 40;
+    struck.spineBend = 35;
+    struck.headNod = 30;
+    struck.kneeBend[0] = struck.kneeBend[1] = 40;
+    struck.hipSwing[0] = struck.hipSwing[1] = 35;
+    struck.shoulderSwing[0] = struck.shoulderSwing[1] = 30;
+    struck.elbowBend[0] = struck.elbowBend[1] = 70;
+    struck.lieDown = 0.15f;
+    Pose thrown = standing();
+    thrown.lieDown = 0.7f;
+    thrown.sway = 25;
+    thrown.yaw = 30;
+    thrown.spineBend = -25;
+    thrown.headNod = -30;
+    thrown.shoulderSwing[0] = 150;
+    thrown.shoulderSwing[1] = -40;
+    thrown.shoulderRoll[0] = 30;
+    thrown.shoulderRoll[1] = 80;
+    thrown.hipSwing[0] = 60;
+    thrown.hipSwing[1] = -15;
+    thrown.kneeBend[0] = 70;
+    thrown.kneeBend[1] = 20;
+    Pose over = thrown;  // past the flat: the legs swing over
+    over.lieDown = 1.25f;
+    over.sway = -15;
+    over.yaw = 50;
+    over.shoulderSwing[0] = 60;
+    over.shoulderSwing[1] = 120;
+    over.hipSwing[0] = 20;
+    over.hipSwing[1] = 70;
+    over.kneeBend[0] = 30;
+    over.kneeBend[1] = 60;
     Pose lying = standing();
     lying.lieDown = 1;
     lying.shoulderRoll[0] = lying.shoulderRoll[1] = 70;
     lying.elbowBend[0] = lying.elbowBend[1] = 20;
     lying.kneeBend[0] = 15;
     lying.hipSwing[0] = 10;
-    return keyed({{0.0f, standing()}, {0.2f, struck}, {0.65f, lying}}, t);
+    lying.headNod = 10;
+    return keyed({{0.0f, standing()}, {0.1f, struck}, {0.3f, thrown}, {0.5f, over}, {0.7f, lying}}, t);
+}
+
+// Dropping through the air upright (after flight, off a jump): arms up and out for balance,
+// legs apart and bent, a slow flail.
+Pose falling(float t) {
+    Pose p = standing();
+    const float s = std::sin(kTau * t);
+    p.shoulderRoll[0] = 125 + 10 * s;
+    p.shoulderRoll[1] = 125 - 10 * s;
+    p.elbowBend[0] = p.elbowBend[1] = 30;
+    p.hipSwing[0] = 20 + 8 * s;
+    p.hipSwing[1] = -5 - 8 * s;
+    p.hipRoll[0] = p.hipRoll[1] = 8;
+    p.kneeBend[0] = 35 + 10 * s;
+    p.kneeBend[1] = 25 - 10 * s;
+    p.spineBend = -6;
+    p.headNod = 15;  // looking down at the ground coming
+    return p;
 }
 
 Pose dance(float t) {
@@ -365,8 +393,8 @@ Pose poseFor(std::string_view stateName, float normalizedTime) {
     const std::string s = lower(stateName);
     const float once = std::clamp(normalizedTime, 0.0f, 1.0f);
     const float loop = frac(normalizedTime);
-    if (s == "fall" || has(s, {"falling"})) return falling(loop);  // in the air, feet first
-    if (has(s, {"death", "die", "dead", "fall"})) return death(once);
+    if (has(s, {"death", "die", "dead"})) return death(once);
+    if (has(s, {"fall"})) return falling(loop);
     if (has(s, {"hit", "damage", "hurt"})) return hit(once);
     if (has(s, {"punch", "attack"})) return punch(once);
     if (has(s, {"kick"})) return kick(once);

@@ -63,7 +63,7 @@ struct Pose {
 };
 
 // The pose for an animator state (matched by words in its name: idle, walk, run, turn, jump,
-// fly, punch, kick, hit, death or fall, dance, throw, spell or cast) at a normalised time
+// fly, punch, kick, hit, death, fall, dance, throw, spell or cast) at a normalised time
 // (whole part: loops done). Unknown states stand idle.
 Pose poseFor(std::string_view stateName, float normalizedTime);
 

@@ -216,7 +216,9 @@ void drawInterface(World& world, float w, float h, Font& font, UiBatch& batch, I
                 const ScreenRect pr = inset(r, 0.95f);
                 if (image) drawImage(*image, pr, scaled(base, 0.7f), radius, circle, batch);
                 else batch.rect(pr, scaled(base, 0.7f), radius);
-                batch.rect(pr, Color{1, 1, 1, 0.35f}, radius, std::max(1.5f, 2.0f * scale));
+                // The pressed outline follows the button's shape: a ring round a round one.
+                if (circle) batch.ellipse(pr, Color{1, 1, 1, 0.35f}, std::max(1.5f, 2.0f * scale));
+                else batch.rect(pr, Color{1, 1, 1, 0.35f}, radius, std::max(1.5f, 2.0f * scale));
             } else {
                 if (image) drawImage(*image, r, base, radius, circle, batch);
                 else batch.rect(r, base, radius);

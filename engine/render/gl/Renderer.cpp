@@ -463,7 +463,7 @@ void Renderer::render(World& world, int width, int height) {
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     drawInterface(world, w, h, font_, ui_, &interface_);
     drawMinimap(world, w, h, ui_);
-    if (const AdPlatform* ads = world.system<AdPlatform>()) drawAds(*ads, w, h, font_, ui_);
+    if (const AdPlatform* ads = world.system<AdPlatform>()) drawAds(*ads, w, h, density, font_, ui_);
     if (debugOverlay) {
         char caption[160];
         std::snprintf(caption, sizeof caption, "%.1f ms  |  %d draws  %d shapes  %d characters  %d culled",

@@ -60,6 +60,7 @@ public:
     void render(World& world, int width, int height);
 
     bool debugOverlay = false;
+    float density = 1.0f;  // pixels per density-independent point of the display (banners)
     FrameGraph& frameGraph() { return graph_; }
     const RenderStats& stats() const { return stats_; }
     const FrameScene& lastScene() const { return scene_; }

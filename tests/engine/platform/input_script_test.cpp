@@ -81,5 +81,45 @@ TEST(InputScript, CommandsReachTheInputAtTheirRealTime) {
     EXPECT_TRUE(player.finished());
 }
 
+// Lines that parse but name no key or axis the game has are kept and warned about, once each, in
+// the trace of the first frame; key names are the keyboard's, in any case.
+TEST(InputScript, UnknownKeysAndAxesAreWarnedAboutOnceALine) {
+    std::string error;
+    auto script = InputScript::parse(
+        "0.1 key J down\n"          // a key, named in capitals
+        "0.2 key punch down\n"      // a control's name, not a key
+        "0.3 axis Forward 1\n"      // no such axis
+        "0.3 key f12 down\n"
+        "0.4 key space up\n"
+        "0.4 key f25 down\n"
+        "0.5 key ] down\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands.size(), 7u);
+    EXPECT_EQ(script->commands[0].name, "j");
+    std::vector<int> lines;
+    for (const auto& w : script->warnings) lines.push_back(w.line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 3, 6}));
+
+    for (const char* key : {"a", "0", "/", "escape", "return", "f1", "f24", "pagedown", "\xc3\xa9"})
+        EXPECT_TRUE(isKeyName(key)) << key;
+    for (const char* key : {"", "A", "f0", "f01", "jump", "left shift", "\xc3", "\xc3\xa9\xc3\xa9x"})
+        EXPECT_FALSE(isKeyName(key)) << key;
+
+    World world;
+    std::vector<Json> warnings;
+    world.trace().setListener([&](const Json& e) {
+        if (e["type"] == "input") warnings.push_back(e);
+    });
+    world.addSystem(std::make_unique<InputScriptPlayer>(*script));
+    for (int f = 0; f < 60; ++f) world.frame(1.0f / 60.0f);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0]["line"], 2);
+    EXPECT_EQ(warnings[0]["frame"], warnings[2]["frame"]);
+    EXPECT_NE(warnings[0]["warning"].get<std::string>().find("'punch' is not a key"), std::string::npos);
+    EXPECT_NE(warnings[1]["warning"].get<std::string>().find("'Forward' is not an axis"), std::string::npos);
+    EXPECT_TRUE(world.input().getKey("j"));
+}
+
 }  // namespace
 }  // namespace st

@@ -149,19 +149,33 @@ TEST(ThirdPersonCamera, RisesOverALowBuildingAndPullsInBeforeOneTooTallToClear) 
     }
 }
 
+// Taller forms: everything scales with the height. Smaller ones are seen lower and from
+// further back for their size (the height scales, the distance by its square root), looking at
+// the chest: a person fills a fair part of the view, seen from behind, with the street ahead.
 TEST(ThirdPersonCamera, ItsDistancesScaleWithTheHeightOfTheFormThatIsOut) {
     struct Case {
         float formHeight;
-        float expectedScale;
+        float back, up;
     };
-    for (const Case& c : {Case{9.0f, 1.0f}, Case{4.5f, 0.5f}, Case{1.8f, 0.3f} /* never closer than 0.3 */}) {
+    for (const Case& c : {Case{18.0f, 40.0f, 20.0f}, Case{9.0f, 20.0f, 10.0f}, Case{4.5f, 20.0f * 0.7071f, 5.0f},
+                          Case{1.8f, 20.0f * 0.4472f, 2.0f}}) {
         CameraWorld w;
         w.cam->referenceHeight = 9.0f;
         w.target.addComponent<CapsuleCollider>().setHeight(c.formHeight);
         w.seconds(4);
-        EXPECT_NEAR(w.at().z, -20.0f * c.expectedScale, 0.05f) << c.formHeight;
-        EXPECT_NEAR(w.at().y, 10.0f * c.expectedScale, 0.05f) << c.formHeight;
+        EXPECT_NEAR(w.at().z, -c.back, 0.05f) << c.formHeight;
+        EXPECT_NEAR(w.at().y, c.up, 0.05f) << c.formHeight;
     }
+    // The human form: looked down on at less than 30 degrees, its chest in the middle of the view.
+    CameraWorld w;
+    w.cam->referenceHeight = 9.0f;
+    w.cam->lookHeight = 1.0f;
+    w.target.addComponent<CapsuleCollider>().setHeight(1.8f);
+    w.seconds(4);
+    const Vec3 forward = w.camObject.transform().forward();
+    EXPECT_LT(glm::degrees(std::asin(-forward.y)), 30.0f);
+    const Vec3 toChest = glm::normalize(Vec3(0, 0.9f, 0) - w.at());
+    EXPECT_GT(glm::dot(forward, toChest), std::cos(glm::radians(10.0f)));
 }
 
 TEST(ThirdPersonCamera, LooksAtTheGroundAheadOfTheForm) {

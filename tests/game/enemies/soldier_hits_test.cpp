@@ -1,7 +1,11 @@
 // The soldier's reactions to blows, discs and magic, its deaths and what they switch.
 #include "EnemyFixture.h"
 
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/content/ThirdPersonCamera.h"
 #include "game/enemies/EnemyBehaviourScript.h"
+#include "game/enemies/HitFeedback.h"
 
 #include <gmock/gmock.h>
 
@@ -300,6 +304,72 @@ TEST_F(SoldierScene, HealthIsSetWhenAnInactiveSoldierFirstWakes) {
     EXPECT_FLOAT_EQ(e.EnemyHealth, 55.0f);
     o.setActive(true);
     EXPECT_FLOAT_EQ(e.EnemyHealth, 200.0f);
+}
+
+// A blow that lands is seen: the struck body lights up for a moment, the giant's sparks go off
+// at the body (not where they sit in front of the giant), and a kill shakes the gameplay camera
+// a little, which then settles where it would have been.
+TEST_F(SoldierScene, ALandedBlowFlashesTheBodySparksAtItAndAKillShakesTheCamera) {
+    GameObject& model = s.object->createChild("Model");
+    auto& look = model.addComponent<MeshRenderer>();
+    look.setColor(Color{0.2f, 0.3f, 0.2f, 1.0f});
+    // The giant form with its sparks, and its punch volume reaching the soldier.
+    GameObject& form = w.world.createObject("Giant");
+    form.transform().setPosition(s.object->transform().position() + Vec3(-4, 0, 0));
+    auto& player = form.addComponent<PlayerScript>();
+    GameObject& sparks = form.createChild("Sparks1");
+    sparks.transform().setLocalPosition(Vec3(0, 3, 4));
+    auto& fx = sparks.addComponent<ParticleEffect>();
+    fx.playOnAwake = false;
+    player.par1 = &fx;
+    GameObject& fist = form.createChild("PunchVolume");
+    fist.setTag("Punch");
+    fist.transform().setPosition(s.object->transform().position() + Vec3(-0.3f, 0.9f, 0));
+    auto& box = fist.addComponent<BoxCollider>();
+    box.setSize(Vec3(0.6f));
+    box.setTrigger(true);
+    box.setEnabled(false);
+    // The gameplay camera, following the giant.
+    form.setTag("Player");
+    GameObject& camObject = w.world.createObject("GameplayCamera");
+    auto& cam = camObject.addComponent<ThirdPersonCamera>();
+    w.steps(5);
+    const Vec3 steady = camObject.transform().position();
+
+    box.setEnabled(true);
+    w.steps(1);
+    box.setEnabled(false);
+    ASSERT_TRUE(s.enemy->death);
+    EXPECT_EQ(look.color(), s.object->getComponent<BodyFlash>()->flashColor);
+    EXPECT_TRUE(fx.isPlaying());
+    const Vec3 burst = sparks.transform().position();
+    const Vec3 chest = s.object->transform().position() + Vec3(0, 1.1f, 0);
+    EXPECT_LT(glm::length(burst - chest), 0.6f);
+    float moved = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        w.steps(1);
+        moved = std::max(moved, glm::length(camObject.transform().position() - steady));
+    }
+    EXPECT_GT(moved, 0.1f);
+    EXPECT_LT(moved, 1.0f);
+    EXPECT_EQ(look.color(), (Color{0.2f, 0.3f, 0.2f, 1.0f}));  // the flash is over
+    w.steps(30);
+    EXPECT_LT(glm::length(camObject.transform().position() - steady), 1e-3f);
+    (void)cam;
+
+    // A blow on the body already down (it was knocked away: the fist follows) flashes it again
+    // but shakes nothing.
+    fist.transform().setPosition(s.object->transform().position() + Vec3(-0.3f, 0.9f, 0));
+    box.setEnabled(true);
+    w.steps(1);
+    box.setEnabled(false);
+    EXPECT_EQ(look.color(), s.object->getComponent<BodyFlash>()->flashColor);
+    float again = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        w.steps(1);
+        again = std::max(again, glm::length(camObject.transform().position() - steady));
+    }
+    EXPECT_LT(again, 1e-3f);
 }
 
 }  // namespace

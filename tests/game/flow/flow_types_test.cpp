@@ -55,6 +55,7 @@ TEST(FlowTypes, EveryClassWithItsFieldsAndHandlers) {
          {"OnClickLevel", "NextButton", "BackButton", "loadScene", "LevelDisable"}},
         {"resume", {"pausemenu", "levelname"}, {"nextlevel"}},
         {"level_selection", {"levelname"}, {}},
+        {"LockedLevel", {"amplitude", "seconds", "swings"}, {"shake"}},
         {"Loading", {"async", "sceneName", "perx", "bar"}, {"ProgressBarCount", "ActivateScene"}},
         {"LoadingLevel", {}, {"load"}},
         {"playgame", {}, {"loadMainMenu"}},

@@ -4,6 +4,8 @@
 #include "FlowFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/LockedLevel.h"
 #include "game/flow/level_manage.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,31 @@ TEST_F(SelectionScreen, BackButtonLeavesForTheMainMenu) {
     EXPECT_EQ(fw.cues(), std::vector<std::string>{"click"});
     EXPECT_EQ(fw.bannersHidden(), 1);
     EXPECT_EQ(fw.scenesEntered(), std::vector<std::string>{"MainMenu"});
+}
+
+// A tap on a lock shakes it for a moment, on real time (also with the game clock stopped), and
+// leaves it where it stood; a second tap while it shakes does not move its resting place.
+TEST(LockedLevel, ATapShakesTheLockAndItComesBackToRest) {
+    FlowWorld fw;
+    GameObject& lock = fw.world.createObject("Lock3");
+    auto& rect = lock.addComponent<RectTransform>();
+    rect.anchoredPosition = Vec2(100, 50);
+    auto& locked = lock.addComponent<LockedLevel>();
+    fw.world.setTimeScale(0.0f);
+    fw.frames(1);
+    locked.shake();
+    float widest = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        fw.frames(1);
+        widest = std::max(widest, std::abs(rect.anchoredPosition.x - 100.0f));
+        EXPECT_EQ(rect.anchoredPosition.y, 50.0f);
+        if (i == 5) locked.shake();
+    }
+    EXPECT_GT(widest, 0.4f * locked.amplitude);
+    EXPECT_LE(widest, locked.amplitude);
+    fw.frames(30);
+    EXPECT_EQ(rect.anchoredPosition, Vec2(100, 50));
+    EXPECT_EQ(fw.trace.of("locked").size(), 2u);
 }
 
 }  // namespace

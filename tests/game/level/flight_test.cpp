@@ -3,6 +3,10 @@
 #include "LevelFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "game/level/FlightFeedback.h"
 #include "game/level/FlyDown.h"
 #include "game/level/FlyUpScript.h"
 
@@ -125,6 +129,53 @@ TEST(Flight, ClimbAndSinkFollowTheTimeScale) {
         EXPECT_NEAR(f.height(), 20.0f * scale, 1e-3f);
         EXPECT_NEAR(other.transform().localPosition().y, -20.0f * scale, 1e-3f);
     }
+}
+
+// The controls say what flight allows: off the ground the form switch is greyed; in flight the
+// stick is dimmed and the height above the ground shows; back on the ground all is as it was.
+TEST(FlightFeedback, GreysWhatCannotActAndShowsTheHeightInFlight) {
+    LevelWorld lw;
+    lw.ground();
+    Giant g = makeGiant(lw, Vec3(0, 0.1f, 0));
+    GameObject& hud = lw.world.createObject("Hud");
+    auto& stick = hud.createChild("Joystick").addComponent<Image>();
+    auto& joystick = stick.gameObject().addComponent<Joystick>();
+    stick.color = Color{1, 1, 1, 0.4f};
+    auto& swap = hud.createChild("SwitchForm").addComponent<Button>();
+    auto& label = hud.createChild("Height").addComponent<Text>();
+    label.gameObject().setActive(false);
+    auto& fb = hud.addComponent<FlightFeedback>();
+    fb.giant = g.object;
+    fb.stick = &stick;
+    fb.formSwitch = &swap;
+    fb.heightLabel = &label;
+    lw.seconds(0.5);
+    ASSERT_TRUE(g.onGround());
+    EXPECT_TRUE(swap.interactable);
+
+    // In flight, 30 m up.
+    g.player->flying = true;
+    g.body->setUseGravity(false);
+    g.object->transform().setPosition(Vec3(0, 30, 0));
+    lw.frames(3);
+    EXPECT_FALSE(swap.interactable);
+    EXPECT_NEAR(stick.color.a, 0.4f * fb.stickDim, 1e-5f);
+    EXPECT_FALSE(joystick.enabled());
+    EXPECT_TRUE(label.gameObject().activeSelf());
+    EXPECT_NEAR(fb.heightAboveGround(), 30.0f, 1.0f);
+    EXPECT_EQ(label.text, "HEIGHT " + std::to_string(static_cast<int>(std::lround(fb.heightAboveGround()))) + " m");
+
+    // Out of flight, falling: the switch stays greyed, the stick comes back; landed, all is back.
+    g.player->flying = false;
+    g.body->setUseGravity(true);
+    lw.frames(2);
+    EXPECT_FALSE(swap.interactable);
+    EXPECT_FLOAT_EQ(stick.color.a, 0.4f);
+    EXPECT_TRUE(joystick.enabled());
+    EXPECT_FALSE(label.gameObject().activeSelf());
+    lw.seconds(6);
+    ASSERT_TRUE(g.onGround());
+    EXPECT_TRUE(swap.interactable);
 }
 
 }  // namespace

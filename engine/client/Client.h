@@ -7,9 +7,9 @@
 #pragma once
 
 #include "engine/core/Trace.h"
-#include "engine/platform/window/InputDevices.h"
-#include "engine/platform/window/InputRecorder.h"
-#include "engine/platform/window/Window.h"
+#include "engine/client/InputDevices.h"
+#include "engine/client/InputRecorder.h"
+#include "engine/client/Window.h"
 #include "engine/render/gl/Renderer.h"
 
 #include <cstdint>
@@ -48,6 +48,10 @@ struct ClientStats {
     double gameMs = 0.0;    // summed: world frames
     double renderMs = 0.0;  // summed: drawing (and, when measuring, waiting for the GPU)
     gl::RenderStats last;
+    int64_t drawnFrames = 0;  // frames the renderer drew
+    int64_t drawCalls = 0;    // summed over the drawn frames
+    int maxDrawCalls = 0;     // the most in one frame
+    double meanDrawCalls() const { return drawnFrames ? static_cast<double>(drawCalls) / static_cast<double>(drawnFrames) : 0.0; }
 };
 
 class Client {

@@ -1,6 +1,7 @@
 // Writes a session's input as an input script that `stomptown --headless --input FILE` replays:
 // keys as they go down and up, the joystick axes whenever they change, and button events and
-// scene taps by object path as the trace reports them. Times are seconds of real (unscaled)
+// scene taps by object path as the trace reports them (not the button events a key made: its key
+// line replays them). Times are seconds of real (unscaled)
 // time since the start, as the script player reads them.
 #pragma once
 
@@ -32,6 +33,7 @@ private:
     void write(double time, const std::string& command);
     std::ofstream out_;
     std::map<std::string, float> axes_;
+    std::map<std::string, int> keyDriven_;  // button events of this frame that keys made
     int commands_ = 0;
 };
 

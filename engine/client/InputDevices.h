@@ -1,7 +1,8 @@
 // The desktop's and the phone's input devices as the game sees them: the mouse as one touch,
 // SDL touch fingers (several at once: the joystick and a button held together), the keyboard
-// (held keys by name, WASD and the arrows as the joystick's axes, keys that work on-screen
-// buttons) and game controllers (left stick as the joystick, face buttons as action keys).
+// (held keys by name, which the UI works into the joystick's axes and the on-screen buttons as
+// it does an input script's keys) and game controllers (left stick as the joystick, face
+// buttons as action keys).
 // The advertising overlay takes the pointer first: its close button, and taps on banners.
 #pragma once
 
@@ -34,12 +35,15 @@ public:
     void beginFrame();
     // The screen the pointer and the layout refer to.
     void setScreenSize(float width, float height) { screen_ = Vec2(width, height); }
+    // Pixels per density-independent point (where the banners lie).
+    void setDensity(float density) { density_ = density; }
 
     // Pointer events straight from screen positions (what mouse and touch events become).
     void pointerDown(int pointerId, const Vec2& screen);
     void pointerMove(int pointerId, const Vec2& screen);
     void pointerUp(int pointerId, const Vec2& screen);
-    // A key by its name ("j", "space", "escape"): held state, axes and on-screen buttons.
+    // A key by its name ("j", "space", "escape"): its held state, which the UI works into the
+    // on-screen buttons and the axes (KeyBindings.h).
     void key(const std::string& name, bool down);
 
     // Called for every key the game sees go down or up (the session recorder listens).
@@ -52,12 +56,10 @@ private:
 
     World& world_;
     Vec2 screen_{1280.0f, 720.0f};
-    std::set<std::string> held_;
-    std::map<std::string, std::string> pressedButtons_;  // key → path of the button it holds
+    float density_ = 1.0f;
     std::set<int> capturedPointers_;                     // downs the overlay took
     std::map<long long, int> fingers_;                   // SDL finger id → pointer id
     std::vector<_SDL_GameController*> controllers_;
-    bool keyboardSteering_ = false;
     bool stickSteering_ = false;
 };
 

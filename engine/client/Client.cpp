@@ -1,16 +1,17 @@
-#include "engine/platform/window/Client.h"
+#include "engine/client/Client.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/MixerBackend.h"
 #include "engine/audio/sdl/SoundLibrary.h"
 #include "engine/core/World.h"
-#include "engine/platform/window/SceneTaps.h"
+#include "engine/client/SceneTaps.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/ui/UISystem.h"
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 
@@ -122,6 +123,8 @@ bool Client::step() {
     const int w = window_->pixelWidth(), h = window_->pixelHeight();
     if (auto* ui = world_.system<UISystem>()) ui->setScreenSize(static_cast<float>(w), static_cast<float>(h));
     input_->setScreenSize(static_cast<float>(w), static_cast<float>(h));
+    input_->setDensity(window_->density());
+    renderer_->density = window_->density();
     input_->beginFrame();
     const uint64_t t0 = SDL_GetPerformanceCounter();
     world_.frame(static_cast<float>(dt));
@@ -131,12 +134,18 @@ bool Client::step() {
     // This frame is the last when the budget is spent with it or the game asked to exit. What is
     // drawn depends on the world alone, so a screenshot need not draw the frames before it.
     const bool last = budgetSpent(stats_.frames + 1) || quit_;
-    if (!options_.drawLastFrameOnly || last) renderer_->render(world_, w, h);
+    const bool draw = !options_.drawLastFrameOnly || last;
+    if (draw) renderer_->render(world_, w, h);
     if (options_.measure) glFinish();
     const uint64_t t2 = SDL_GetPerformanceCounter();
     stats_.gameMs += static_cast<double>(t1 - t0) / freq * 1000.0;
     stats_.renderMs += static_cast<double>(t2 - t1) / freq * 1000.0;
     stats_.last = renderer_->stats();
+    if (draw) {
+        ++stats_.drawnFrames;
+        stats_.drawCalls += stats_.last.drawCalls;
+        stats_.maxDrawCalls = std::max(stats_.maxDrawCalls, stats_.last.drawCalls);
+    }
     ++stats_.frames;
 
     if (last) {

@@ -36,6 +36,9 @@ public:
     // The drawable size in pixels (what the renderer draws and pointer positions refer to).
     int pixelWidth() const;
     int pixelHeight() const;
+    // Pixels per density-independent point: drawable pixels per window coordinate (1 on a desktop
+    // monitor, 2 on a display SDL scales by two).
+    float density() const;
     // Window coordinates (mouse events) to drawable pixels.
     Vec2 toPixels(float x, float y) const;
 

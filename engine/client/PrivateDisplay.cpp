@@ -1,4 +1,4 @@
-#include "engine/platform/window/PrivateDisplay.h"
+#include "engine/client/PrivateDisplay.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/window/SceneTaps.h"
+#include "engine/client/SceneTaps.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"

@@ -1,10 +1,12 @@
-#include "engine/platform/window/KeyBindings.h"
+#include "engine/ui/KeyBindings.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/AdPlatform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UiLayout.h"
 
-#include <SDL2/SDL_gamecontroller.h>
+#include <algorithm>
 
 #include <cctype>
 #include <utility>
@@ -58,19 +60,55 @@ Button* buttonForKey(World& world, const std::string& key, float w, float h) {
     return best;
 }
 
-std::string keyForControllerButton(int b) {
-    switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return "space";
-        case SDL_CONTROLLER_BUTTON_X: return "j";
-        case SDL_CONTROLLER_BUTTON_Y: return "k";
-        case SDL_CONTROLLER_BUTTON_B: return "l";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "f";
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "1";
-        case SDL_CONTROLLER_BUTTON_START: return "escape";
-        case SDL_CONTROLLER_BUTTON_BACK: return "escape";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "g";
-        default: return "";
+Vec2 keyboardSteering(const InputState& in) {
+    auto held = [&](const char* a, const char* b) { return in.getKey(a) || in.getKey(b); };
+    Vec2 k(0.0f);
+    if (held("d", "right")) k.x += 1;
+    if (held("a", "left")) k.x -= 1;
+    if (held("w", "up")) k.y += 1;
+    if (held("s", "down")) k.y -= 1;
+    return k == Vec2(0.0f) ? k : k / glm::length(k);
+}
+
+void KeyRouter::route(World& world, float w, float h) {
+    InputState& in = world.input();
+    UISystem* ui = world.system<UISystem>();
+    for (const KeyEvent& k : in.takeKeyEvents()) {
+        if (world.frameAborted()) break;  // the rest belonged to the scene being left
+        if (k.down && k.key == "escape") {
+            if (AdPlatform* ads = world.system<AdPlatform>(); ads && ads->fullScreenOpen()) {
+                ads->closeFullScreen();
+                continue;
+            }
+        }
+        std::string path;
+        if (k.down) {
+            Button* b = buttonForKey(world, k.key, w, h);
+            if (!b) continue;
+            path = "/" + b->gameObject().path();
+            pressed_[k.key] = path;
+        } else {
+            auto it = pressed_.find(k.key);
+            if (it == pressed_.end()) continue;
+            path = it->second;
+            pressed_.erase(it);
+        }
+        world.trace().emit("key", Json{{"key", k.key}, {"down", k.down}, {"object", path.substr(1)}});
+        if (!ui) continue;
+        if (k.down) {
+            ui->handle(world, PointerEvent{PointerEvent::Kind::Press, path});
+        } else {
+            ui->handle(world, PointerEvent{PointerEvent::Kind::Release, path});
+            if (!world.frameAborted()) ui->handle(world, PointerEvent{PointerEvent::Kind::Click, path});
+        }
     }
+    const Vec2 k = keyboardSteering(in);
+    const bool steering = k != Vec2(0.0f);
+    if (steering || steering_) {
+        in.setAxis("Horizontal", k.x);
+        in.setAxis("Vertical", k.y);
+    }
+    steering_ = steering;
 }
 
 }  // namespace st

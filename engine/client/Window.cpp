@@ -1,6 +1,8 @@
-#include "engine/platform/window/Window.h"
+#include "engine/client/Window.h"
 
 #include <SDL2/SDL.h>
+
+#include <algorithm>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -15,6 +17,29 @@ void keepDriverLoaded();
 
 namespace st {
 
+namespace {
+
+// What the environment names as the display, for the line that says why there is no window.
+std::string displayNamed() {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland)) return "DISPLAY is not set";
+    std::string named;
+    if (x && *x) named = std::string("DISPLAY=") + x;
+    if (wayland && *wayland) named += std::string(named.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wayland;
+    return named + " reaches no display server";
+}
+
+// SDL_VIDEODRIVER names the driver (it may list several, separated by commas).
+bool asked(const std::string& driver) {
+    const char* env = SDL_getenv("SDL_VIDEODRIVER");
+    if (!env) return false;
+    const std::string list = std::string(",") + env + ",";
+    return list.find("," + driver + ",") != std::string::npos;
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
     // Touch and mouse stay apart: a finger is not also a mouse, nor the mouse a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -22,7 +47,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
+        error = std::string("cannot start the video system: ") + SDL_GetError() + " (" + displayNamed() + ")";
+        return nullptr;
+    }
+    // Where no display answers, SDL falls back to drivers that draw nowhere: a window there would
+    // run a game nobody sees. They are used only when SDL_VIDEODRIVER asks for them.
+    if (const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        (driver == "offscreen" || driver == "dummy") && !asked(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display to open a window on (" + displayNamed() + ")";
         return nullptr;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no controllers is fine
@@ -85,6 +118,12 @@ Vec2 Window::toPixels(float x, float y) const {
     const float sx = ww > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(pixelHeight()) / static_cast<float>(wh) : 1.0f;
     return Vec2(x * sx, y * sy);
+}
+
+float Window::density() const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return ww > 0 ? std::max(static_cast<float>(pixelWidth()) / static_cast<float>(ww), 1.0f) : 1.0f;
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }

@@ -1,4 +1,4 @@
-#include "engine/platform/window/InputRecorder.h"
+#include "engine/client/InputRecorder.h"
 
 #include "engine/core/World.h"
 
@@ -46,12 +46,21 @@ void InputRecorder::traceEvent(const Json& e, double time) {
     if (!e.contains("type") || !e.contains("object") || !e["object"].is_string()) return;
     const std::string type = e["type"].get<std::string>();
     const std::string object = e["object"].get<std::string>();
+    // A key that works a button replays as its key line: the button events it makes are left out.
+    if (type == "key") {
+        keyDriven_[object] += e.value("down", false) ? 1 : 2;  // press; release and click
+        return;
+    }
     std::string verb;
     if (type == "tap") {
         verb = "tap";
     } else if (type == "ui" && !e.contains("ignored") && e.contains("event") && e["event"].is_string()) {
         verb = e["event"].get<std::string>();
         if (verb != "press" && verb != "release" && verb != "click") return;
+        if (auto it = keyDriven_.find(object); it != keyDriven_.end()) {
+            if (--it->second == 0) keyDriven_.erase(it);
+            return;
+        }
     } else {
         return;
     }
@@ -63,6 +72,7 @@ void InputRecorder::traceEvent(const Json& e, double time) {
 }
 
 void InputRecorder::endFrame(World& world) {
+    keyDriven_.clear();  // what a refusing button did not report
     for (const char* axis : {"Horizontal", "Vertical"}) {
         const float v = std::round(world.input().getAxis(axis) * 1000.0f) / 1000.0f;
         auto it = axes_.find(axis);

@@ -1,11 +1,10 @@
-#include "engine/platform/window/InputDevices.h"
+#include "engine/client/InputDevices.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/AdPlatform.h"
-#include "engine/platform/window/KeyBindings.h"
-#include "engine/platform/window/Window.h"
+#include "engine/client/Window.h"
 #include "engine/render/gl/AdOverlay.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/KeyBindings.h"
 
 #include <SDL2/SDL.h>
 
@@ -21,6 +20,22 @@ std::string keyName(SDL_Keycode k) {
     std::string n = SDL_GetKeyName(k);
     for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return n;
+}
+
+// The key a game-controller button stands for ("" for none).
+std::string keyForControllerButton(int b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return "space";
+        case SDL_CONTROLLER_BUTTON_X: return "j";
+        case SDL_CONTROLLER_BUTTON_Y: return "k";
+        case SDL_CONTROLLER_BUTTON_B: return "l";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "f";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "1";
+        case SDL_CONTROLLER_BUTTON_START: return "escape";
+        case SDL_CONTROLLER_BUTTON_BACK: return "escape";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "g";
+        default: return "";
+    }
 }
 
 constexpr int kMousePointer = 0;
@@ -65,7 +80,7 @@ bool InputDevices::overlayTakes(const Vec2& p) {
         if (gl::fullScreenCloseRect(screen_.x, screen_.y).contains(p)) ads->closeFullScreen();
         return true;  // the panel covers everything
     }
-    for (const ScreenRect& r : gl::bannerRects(*ads, screen_.x, screen_.y))
+    for (const ScreenRect& r : gl::bannerRects(*ads, screen_.x, screen_.y, density_))
         if (r.contains(p)) return true;
     return false;
 }
@@ -91,33 +106,10 @@ void InputDevices::pointerUp(int id, const Vec2& p) {
 
 void InputDevices::key(const std::string& name, bool down) {
     if (name.empty()) return;
-    if (down == (held_.count(name) > 0)) return;  // repeats and stray ups
-    if (down) held_.insert(name);
-    else held_.erase(name);
+    if (down == world_.input().getKey(name)) return;  // repeats and stray ups
+    // The UI routes it into buttons and axes at step 4, as it does a scripted key.
     world_.input().setKey(name, down);
     if (onKey) onKey(name, down);
-
-    // Escape also closes a full-screen advert, like a phone's back button.
-    if (down && name == "escape") {
-        if (AdPlatform* ads = world_.system<AdPlatform>(); ads && ads->fullScreenOpen()) {
-            ads->closeFullScreen();
-            return;
-        }
-    }
-    // Keys that work on-screen buttons: press on the way down, release and click on the way up.
-    if (down) {
-        if (Button* b = buttonForKey(world_, name, screen_.x, screen_.y)) {
-            std::string path(1, '/');
-            path += b->gameObject().path();
-            pressedButtons_[name] = path;
-            world_.input().pushPointer(PointerEvent{PointerEvent::Kind::Press, path});
-        }
-    } else if (auto it = pressedButtons_.find(name); it != pressedButtons_.end()) {
-        const std::string path = it->second;
-        pressedButtons_.erase(it);
-        world_.input().pushPointer(PointerEvent{PointerEvent::Kind::Release, path});
-        world_.input().pushPointer(PointerEvent{PointerEvent::Kind::Click, path});
-    }
 }
 
 void InputDevices::handle(const SDL_Event& e, const Window& window) {
@@ -175,27 +167,9 @@ void InputDevices::handle(const SDL_Event& e, const Window& window) {
 }
 
 void InputDevices::beginFrame() {
-    auto down = [&](std::initializer_list<const char*> names) {
-        return std::any_of(names.begin(), names.end(), [&](const char* n) { return held_.count(n) > 0; });
-    };
+    // The keys steer at step 4 (KeyRouter) and win over the stick while one is held.
     InputState& in = world_.input();
-    // Keyboard: writes the axes while a steering key is held, and zero once when let go, so that
-    // it leaves the on-screen stick alone otherwise.
-    Vec2 k(0.0f);
-    if (down({"d", "right"})) k.x += 1;
-    if (down({"a", "left"})) k.x -= 1;
-    if (down({"w", "up"})) k.y += 1;
-    if (down({"s", "down"})) k.y -= 1;
-    const bool keyboard = k != Vec2(0.0f);
-    if (keyboard) {
-        k /= glm::length(k);
-        in.setAxis("Horizontal", k.x);
-        in.setAxis("Vertical", k.y);
-    } else if (keyboardSteering_) {
-        in.setAxis("Horizontal", 0);
-        in.setAxis("Vertical", 0);
-    }
-    keyboardSteering_ = keyboard;
+    const bool keyboard = keyboardSteering(in) != Vec2(0.0f);
     if (keyboard || controllers_.empty()) return;
     Vec2 s(0.0f);
     for (SDL_GameController* c : controllers_) {
