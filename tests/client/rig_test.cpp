@@ -146,11 +146,12 @@ TEST(CharacterRig, TheGiantFallsUpright) {
         std::vector<RigPart> parts;
         buildRig(rigByName("giant"), poseFor("Fall", t), Color{0.4f, 0.4f, 0.4f, 1}, parts);
         ASSERT_FALSE(parts.empty());
-        // parts[3] is the head; a boot is the last of a side's six parts.
-        ASSERT_GT(parts.size(), 12u);
-        auto heightOf = [&](size_t i) { return Vec3(parts[i].model * Vec4(0, 0, 0, 1)).y; };
-        const float head = heightOf(3);
-        const float boot = std::max(heightOf(parts.size() - 7), heightOf(parts.size() - 1));
+        float head = -1e9f, boot = -1e9f;
+        for (const RigPart& p : parts) {
+            const float y = Vec3(p.model * Vec4(0, 0, 0, 1)).y;
+            if (p.what == BodyPart::Head) head = y;
+            if (p.what == BodyPart::Foot) boot = std::max(boot, y);
+        }
         EXPECT_GT(head, 0.75f * H) << t;
         EXPECT_LT(boot, 0.15f * H) << t;
         EXPECT_GT(reach("giant", "Fall", t).top, 0.9f * H) << t;  // the arms up, above the head

@@ -413,7 +413,7 @@ namespace {
 
 // Both hands on the gun, whatever the legs are doing; lying down lets go.
 Pose holdingGear(Pose p) {
-    const float w = 0.9f * (1.0f - p.lieDown);
+    const float w = 0.9f * std::clamp(1.0f - p.lieDown, 0.0f, 1.0f);
     auto to = [w](float& x, float target) { x += (target - x) * w; };
     to(p.shoulderSwing[1], 70);
     to(p.shoulderRoll[1], 4);
@@ -442,7 +442,7 @@ const Color kStrap{0.10f, 0.09f, 0.08f, 1};
 
 void buildRig(const RigSpec& rig, const Pose& posed, const Color& body, std::vector<RigPart>& out, uint32_t variant) {
     Pose pose = rig.gear != Gear::None ? holdingGear(posed) : posed;
-    const float upright = 1.0f - pose.lieDown;
+    const float upright = std::clamp(1.0f - pose.lieDown, 0.0f, 1.0f);
     pose.spineBend += rig.hunch * upright;
     pose.headNod -= rig.hunch * 0.7f * upright;  // the head looks up out of the hunch
 
@@ -485,7 +485,10 @@ void buildRig(const RigSpec& rig, const Pose& posed, const Color& body, std::vec
     const Color boots = rig.hero ? tone(kCape) : tone(Color{0.12f, 0.1f, 0.09f, 1});
     const Color sleeves = rig.vest ? shade(legs, 1.15f, body.a) : clothes;
     const Color hands = rig.hero ? tone(kGold) : rig.gloves ? shade(clothes, 0.45f, body.a) : skin;
-    auto add = [&](MeshShape s, const Mat4& m, const Color& c) { out.push_back(RigPart{s, m, c}); };
+    const size_t first = out.size();
+    auto add = [&](MeshShape s, const Mat4& m, const Color& c, BodyPart what = BodyPart::Other) {
+        out.push_back(RigPart{s, m, c, what});
+    };
 
     // Lying on the back: raised by the half-depth of the body or of the shoulders, whichever is more.
     const float backRise = std::max(0.5f * depth, 1.2f * armT);
@@ -517,7 +520,7 @@ void buildRig(const RigSpec& rig, const Pose& posed, const Color& body, std::vec
 
     const Mat4 headFrame = spine * translate(0, torso, 0) * rotX(pose.headNod) * translate(0, neck + headR, 0);
     add(MeshShape::Capsule, spine * translate(0, torso + neck * 0.5f, 0) * scale(headR * 0.8f, neck, headR * 0.8f), skin);
-    add(MeshShape::Sphere, headFrame * scale(2 * headR, 2.1f * headR, 2 * headR), skin);
+    add(MeshShape::Sphere, headFrame * scale(2 * headR, 2.1f * headR, 2 * headR), skin, BodyPart::Head);
     if (rig.helmet) {
         const Color shell = shade(clothes, 0.62f, body.a);
         add(MeshShape::Sphere, headFrame * translate(0, 0.42f * headR, -0.05f * headR) * scale(2.3f * headR, 1.5f * headR, 2.4f * headR), shell);
@@ -570,7 +573,19 @@ void buildRig(const RigSpec& rig, const Pose& posed, const Color& body, std::vec
         add(MeshShape::Capsule, hip * translate(0, -thigh * 0.5f, 0) * scale(thighT, thigh * 0.5f, thighT), legs);
         const Mat4 knee = hip * translate(0, -thigh, 0) * rotX(pose.kneeBend[i]);
         add(MeshShape::Capsule, knee * translate(0, -shin * 0.5f, 0) * scale(shinT, shin * 0.5f, shinT), rig.hero ? boots : legs);
-        add(MeshShape::Box, knee * translate(0, -shin - footH * 0.5f, footL * 0.3f) * scale(footW, footH, footL), boots);
+        add(MeshShape::Box, knee * translate(0, -shin - footH * 0.5f, footL * 0.3f) * scale(footW, footH, footL), boots, BodyPart::Foot);
+    }
+    // Going down, the body turns about its feet: whatever would sink under the street lifts the
+    // whole figure instead.
+    if (pose.lieDown > 0.0f) {
+        float lowest = 0.0f;
+        for (size_t i = first; i < out.size(); ++i) {
+            const float hy = out[i].shape == MeshShape::Capsule || out[i].shape == MeshShape::Cylinder ? 1.0f : 0.5f;
+            for (int k = 0; k < 8; ++k)
+                lowest = std::min(lowest, (out[i].model * Vec4((k & 1) ? 0.5f : -0.5f, (k & 2) ? hy : -hy, (k & 4) ? 0.5f : -0.5f, 1)).y);
+        }
+        if (lowest < 0.0f)
+            for (size_t i = first; i < out.size(); ++i) out[i].model = translate(0, -lowest, 0) * out[i].model;
     }
 }
 

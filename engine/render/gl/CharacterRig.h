@@ -67,10 +67,13 @@ struct Pose {
 // (whole part: loops done). Unknown states stand idle.
 Pose poseFor(std::string_view stateName, float normalizedTime);
 
+enum class BodyPart { Other, Head, Foot };
+
 struct RigPart {
     MeshShape shape;
     Mat4 model;   // in the character object's space
     Color color;
+    BodyPart what = BodyPart::Other;  // the head and the feet are named, for tests and effects
 };
 
 // The parts of a posed character; `body` is the renderer's material colour (clothing);
