@@ -6,6 +6,8 @@
 # goes in STOMPTOWN_OWN_UNIT and compiles alone, as does a file with compile definitions of its own.
 set(STOMPTOWN_OWN_UNIT
   tests/engine/navigation/NavMeshAgentTest.cpp
+  tests/game/level/magic_test.cpp
+  tests/game/level/spinner_test.cpp
 )
 # stomptown_unity(target sources...): runs when the directory is done, so that per-file properties
 # set after the target was made are seen.

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
 #include "game/level/HumanScript.h"
 #include "game/level/PlayerScript.h"
@@ -18,14 +19,23 @@ namespace {
 // The controls, by their place in the scenes.
 constexpr const char* kPlay = "Canvas/PlayButton";
 constexpr const char* kGo = "Canvas/GoButton";
+constexpr const char* kRatePrompt = "Canvas/RatePanel";              // offered on the selection screen
+constexpr const char* kRateLater = "Canvas/RatePanel/Box/Later";
+constexpr const char* kRateStar = "Canvas/RatePanel/Box/Star3";     // the answers wait for a rating
 constexpr const char* kStick = "Canvas/GiantControls/Joystick";
 constexpr const char* kPunch = "Canvas/GiantControls/Punch";
+constexpr const char* kDisc = "Canvas/GiantControls/SpinnerButton";
+constexpr const char* kMagicOpen = "Canvas/GiantControls/MagicOpen";
+constexpr const char* kShockChoice = "Canvas/GiantControls/EffectPanel/Choice3";
+constexpr const char* kShock = "Canvas/GiantControls/EffectBtn3";
 constexpr const char* kToGiant = "HumanCanvas/HumanControls/SwitchForm";
 constexpr const char* kNext = "Box/Next";  // in the win panel
 
 constexpr double kSettle = 0.6;        // a new screen is looked at this long before the first tap
 constexpr double kBetweenTaps = 0.5;
 constexpr double kPunchEvery = 0.15;
+constexpr double kDiscEvery = 1.5;    // real seconds between throws
+constexpr double kMagicEvery = 6.0;   // the shock wave lasts 4.5 s of game clock
 constexpr double kOutcomeShown = 1.5;  // the win or loss panel is looked at this long
 
 std::string clockText(float seconds) {
@@ -55,9 +65,9 @@ void readHealth(World& world, int& health, int& maxHealth) {
 
 std::string LevelOutcome::line() const {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%s %s: %s left, health %d/%d, %d of %d enemies down in %.1f s", level.c_str(),
-                  won ? "won" : "lost", clockText(timeLeft).c_str(), health, maxHealth, enemies - standing, enemies,
-                  playedSeconds);
+    std::snprintf(buf, sizeof buf, "%s %s: %s left, health %d/%d, %d of %d enemies down in %.1f s, discs %d, magic %d",
+                  level.c_str(), won ? "won" : "lost", clockText(timeLeft).c_str(), health, maxHealth, enemies - standing,
+                  enemies, playedSeconds, discs, magic);
     return buf;
 }
 
@@ -80,6 +90,8 @@ void AutoPlayer::readInput(World& world) {
         touch_->letGo();
         fighter_ = std::make_unique<Fighter>(world);
         enemiesAtStart_ = -1;
+        magicStep_ = 0;
+        magicUsed_ = 0;
         picked_.clear();
         pause(world, kSettle);
     }
@@ -102,6 +114,16 @@ void AutoPlayer::onLevelSelection(World& world) {
     if (phase_ == Phase::LeavingLevel) {
         doing_ = "back at the level selection";
         return finish(world);
+    }
+    // The rate prompt covers the screen until it is answered: the bot gives three stars, then
+    // answers later.
+    if (touch_->control(kRatePrompt)) {
+        const GameObject* later = touch_->control(kRateLater);
+        const Button* b = later ? later->getComponent<Button>() : nullptr;
+        const bool rated = b && b->accepts();
+        doing_ = rated ? "answering the rate prompt: later" : "rating the game: three stars";
+        touch_->tap(rated ? kRateLater : kRateStar);
+        return pause(world, kBetweenTaps);
     }
     // The furthest level whose button no lock covers.
     int open = 1;
@@ -127,6 +149,8 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
         enemiesAtStart_ = static_cast<int>(Fighter::standing(world).size());
         levelStartedAt_ = world.time();
         phase_ = Phase::Playing;
+        const auto giants = world.findAllOfType<game::PlayerScript>();
+        discsAtStart_ = giants.empty() ? 0.0f : giants.front()->spinnerNumber;
     }
     GameObject* winPanel = gm.youWin.get();
     const bool won = winPanel && winPanel->activeInHierarchy();
@@ -142,6 +166,9 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
             o.enemies = enemiesAtStart_;
             o.standing = static_cast<int>(Fighter::standing(world).size());
             o.playedSeconds = world.time() - levelStartedAt_;
+            const auto giants = world.findAllOfType<game::PlayerScript>();
+            o.discs = giants.empty() ? 0 : static_cast<int>(std::lround(discsAtStart_ - giants.front()->spinnerNumber));
+            o.magic = magicUsed_;
             outcome_ = o;
             doing_ = o.line();
             touch_->letGo();
@@ -170,6 +197,7 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
             touch_->tap(kPunch);
             nextPunchAt_ = now + kPunchEvery;
         }
+        useAbilities(world, *me, move);
         return;
     }
 
@@ -183,6 +211,33 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
     if (Transform* next = winPanel ? winPanel->transform().find(kNext) : nullptr) touch_->tap(next->gameObject());
     phase_ = Phase::LeavingLevel;
     pause(world, kBetweenTaps * 2);
+}
+
+void AutoPlayer::useAbilities(World& world, const GameObject& me, const FightMove& move) {
+    const auto* giant = me.getComponent<game::PlayerScript>();
+    if (!giant) return;
+    const double now = world.clock().unscaledTime;
+    if (move.disc && !move.punch && giant->spinnerNumber > 0.0f && now >= nextDiscAt_) {
+        if (touch_->tap(kDisc)) nextDiscAt_ = now + kDiscEvery;
+        return;  // one tap a frame
+    }
+    if (magicStep_ == 1) {
+        // The panel opened last time: choose the shock wave.
+        if (touch_->tap(kShockChoice)) magicStep_ = 2;
+        else magicStep_ = 0;
+        return;
+    }
+    if (!move.magic || now < nextMagicAt_) return;
+    if (magicStep_ == 0) {
+        if (touch_->tap(kMagicOpen)) magicStep_ = 1;
+        return;
+    }
+    // Its guard is the shock wave itself: while it plays, the control starts nothing.
+    const bool ready = !giant->Effect13.activeSelf();
+    if (touch_->tap(kShock)) {
+        if (ready) ++magicUsed_;
+        nextMagicAt_ = now + kMagicEvery;
+    }
 }
 
 }  // namespace st::autoplay

@@ -29,7 +29,9 @@ struct LevelOutcome {
     int enemies = 0;         // standing when the level began
     int standing = 0;        // standing at the end
     double playedSeconds = 0.0;  // game time from the level's start to the outcome
-    // "Level1 won: 1:47 left, health 262/300, 12 of 12 enemies down in 73.2 s"
+    int discs = 0;               // throws made (three discs each)
+    int magic = 0;               // magic attacks started
+    // "Level1 won: 1:47 left, health 262/300, 12 of 12 enemies down in 73.2 s, discs 6, magic 4"
     std::string line() const;
 };
 
@@ -47,6 +49,8 @@ private:
     void onMainMenu(World& world);
     void onLevelSelection(World& world);
     void inLevel(World& world, game::GameManager& gm);
+    // The disc and the magic, when the fighter says they would pay.
+    void useAbilities(World& world, const GameObject& me, const FightMove& move);
     void finish(World& world);
     // Waits this long (real seconds) before the next tap: a person's pace, and the time for a
     // screen to settle.
@@ -60,6 +64,11 @@ private:
     double nextActionAt_ = 0.0;
     double levelStartedAt_ = 0.0;
     double nextPunchAt_ = 0.0;
+    double nextDiscAt_ = 0.0;
+    double nextMagicAt_ = 0.0;
+    int magicStep_ = 0;   // 0: the shock wave not chosen yet, 1: the panel is open, 2: chosen
+    int magicUsed_ = 0;
+    float discsAtStart_ = 0.0f;
     int enemiesAtStart_ = -1;
     std::string picked_;
     std::optional<LevelOutcome> outcome_;

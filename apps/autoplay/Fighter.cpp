@@ -25,8 +25,17 @@ float angleTo(const Vec3& forward, const Vec3& to) {
 
 constexpr float kReach = 6.5f;         // a punch lands this far in front...
 constexpr float kReachAngle = 28.0f;   // ...within this angle of the facing
-constexpr float kTurnOnSpot = 30.0f;   // further off than this, stop and turn
+constexpr float kTurnOnSpot = 30.0f;   // further off than this, stop and turn...
+constexpr float kTurnedEnough = 10.0f; // ...until within this: a turn ends by angle, not by frame
 constexpr float kStraightRun = 8.0f;   // closer than this, head straight for the foe
+// A disc flies straight along the facing from spawn points 2.2 m either side: a foe in that
+// lane, beyond punching reach and within its flight, is in its way.
+constexpr float kLaneHalfWidth = 4.0f;
+constexpr float kDiscFlight = 40.0f;
+constexpr int kDiscGroup = 2;
+// The shock wave spreads 30 m round the giant: worth it once two foes are inside it.
+constexpr float kClusterRadius = 30.0f;
+constexpr int kCluster = 2;
 
 }  // namespace
 
@@ -59,7 +68,7 @@ FightMove Fighter::next(const GameObject& me, bool running) {
     const double now = world_.clock().unscaledTime;
 
     const std::vector<GameObject*> foes = standing(world_);
-    if (foes.empty()) return {{0, 0}, false, "nobody left"};
+    if (foes.empty()) return {{0, 0}, false, false, false, "nobody left"};
     const bool targetStands = std::find(foes.begin(), foes.end(), target_) != foes.end();
     if (!targetStands || now >= retargetAt_) {
         float best = std::numeric_limits<float>::max();
@@ -69,11 +78,29 @@ FightMove Fighter::next(const GameObject& me, bool running) {
     }
 
     // Anyone in reach in front is punched first.
+    int inLane = 0, close = 0;
     for (GameObject* f : foes) {
         const Vec3 p = f->transform().position();
-        if (flatDistance(p, pos) < kReach && std::abs(angleTo(ahead, p - pos)) < kReachAngle)
-            return {{0, 0}, true, "punching " + f->name()};
+        const float d = flatDistance(p, pos);
+        if (d < kReach && std::abs(angleTo(ahead, p - pos)) < kReachAngle) return {{0, 0}, true, false, false, "punching " + f->name()};
+        const Vec3 off = p - pos;
+        const float along = off.x * ahead.x + off.z * ahead.z;
+        const float across = std::abs(off.x * ahead.z - off.z * ahead.x);
+        if (along > kReach && along < kDiscFlight && across < kLaneHalfWidth) {
+            ++inLane;
+            // A gunman keeps its distance and shoots: a disc reaches where a punch does not.
+            const auto* soldier = f->getComponent<game::EnemyScript>();
+            if (soldier && soldier->shootSpeed > 0.0f && along > 10.0f) inLane += kDiscGroup;
+        }
+        if (d < kClusterRadius) ++close;
     }
+    const bool disc = inLane >= kDiscGroup;
+    const bool magic = close >= kCluster;
+    auto withAbilities = [&](FightMove m) {
+        m.disc = disc;
+        m.magic = magic;
+        return m;
+    };
 
     // Stuck against something while running: turn away for a moment.
     if (now - lastPlaceTime_ > 2.0) {
@@ -84,18 +111,20 @@ FightMove Fighter::next(const GameObject& me, bool running) {
         lastPlace_ = pos;
         lastPlaceTime_ = now;
     }
-    if (now < unstuckUntil_) return {{unstuckTurn_, 1}, false, "unsticking"};
+    if (now < unstuckUntil_) return withAbilities({{unstuckTurn_, 1}, false, false, false, "unsticking"});
 
     const Vec3 goal = target_->transform().position();
     const Vec3 steer = flatDistance(goal, pos) < kStraightRun ? goal : steerPoint(pos, goal);
     const float angle = angleTo(ahead, steer - pos);
     const std::string note = "after " + target_->name();
-    if (std::abs(angle) > kTurnOnSpot) {
+    if (std::abs(angle) > (turning_ ? kTurnedEnough : kTurnOnSpot)) {
+        turning_ = true;
         // Turning on the spot needs the stick centred once after a run.
-        if (running) return {{0, 0}, false, note};
-        return {{angle > 0 ? 1.0f : -1.0f, 0}, false, note};
+        if (running) return withAbilities({{0, 0}, false, false, false, note});
+        return withAbilities({{angle > 0 ? 1.0f : -1.0f, 0}, false, false, false, note});
     }
-    return {{std::clamp(angle / kTurnOnSpot, -1.0f, 1.0f), 1}, false, note};
+    turning_ = false;
+    return withAbilities({{std::clamp(angle / kTurnOnSpot, -1.0f, 1.0f), 1}, false, false, false, note});
 }
 
 }  // namespace st::autoplay

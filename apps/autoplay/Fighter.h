@@ -1,7 +1,9 @@
 // What the bot does in a level each frame, from what it can see: where it stands and faces, and
 // where the enemies still standing are. It runs along the giant's walkable streets to the
 // nearest one, turns to face it and punches once it is in reach; when it stops getting anywhere
-// it turns away for a moment.
+// it turns away for a moment. It also says when a disc would pay (two or more foes in the lane
+// ahead, or a gunman keeping its distance there) and when magic would (two or more foes inside
+// the shock wave's reach).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -19,6 +21,8 @@ namespace st::autoplay {
 struct FightMove {
     Vec2 stick{0.0f};    // deflection, up = forwards
     bool punch = false;  // a foe is in reach in front
+    bool disc = false;   // a group stands in the lane ahead, within a disc's flight
+    bool magic = false;  // enemies cluster round the giant
     std::string note;    // what it is about, for a trace or a test's message
 };
 
@@ -42,6 +46,7 @@ private:
     double lastPlaceTime_ = 0.0;
     double unstuckUntil_ = -1.0;
     float unstuckTurn_ = 1.0f;
+    bool turning_ = false;  // turning on the spot towards the steer point
 };
 
 }  // namespace st::autoplay

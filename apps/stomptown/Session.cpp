@@ -106,7 +106,8 @@ int Session::reportAutoplay(std::ostream& out) const {
 void Session::printSummary(std::ostream& summary, int64_t frames) {
     World& world = host_->world();
     summary << "stomptown: " << frames << " frames, game clock " << Trace::roundTime(world.time()) << " s, scene "
-            << host_->scenes().activeSceneName() << ", " << world.objectCount() << " objects\n";
+            << host_->scenes().activeSceneName() << ", " << world.objectCount() << " objects, " << world.routineCount()
+            << " routines\n";
     summary << "  events:";
     for (const auto& [type, n] : tally_.byType) summary << " " << type << "=" << n;
     summary << "\n";

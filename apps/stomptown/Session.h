@@ -45,7 +45,8 @@ public:
     autoplay::AutoPlayer* autoplayer() const { return autoplayer_; }
     // The bot's outcome line; the exit status: 1 for a lost level, else 0.
     int reportAutoplay(std::ostream& out) const;
-    // Prints the frames, the game clock, the scene, event counts, the last log lines and errors.
+    // Prints the frames, the game clock, the scene, the live objects and routines, event counts,
+    // the last log lines and errors.
     void printSummary(std::ostream& out, int64_t frames);
 
 private:

@@ -12,7 +12,7 @@ A district is a grid of square blocks between streets. With a period of 48 m and
 the blocks are 32 m square; the giant (radius 2.5 m) fits every street; a block's buildings
 stand wall to wall, so no enemy can hide where the giant cannot follow. The ground (layer HumanGround, tag Floor, walkable)
 covers the district; buildings are obstacles for path-finding and tagged Floor (the descent of
-flight stops on roofs); parked cars are static props; invisible walls stand on the edges and a
+flight stops on roofs); parked cars, kiosks and lamp posts are breakable props (ForceImpact); invisible walls stand on the edges and a
 floor 30 m below removes whatever falls out.
 """
 import math
@@ -99,11 +99,49 @@ def building(name, x, z, w, d, h, color):
                            "NavMeshSource": {"obstacle": True, "useCollider": True}}}
 
 
+def breakable(name, x, y, z, yaw, size, parts, burst="explo", mass=0.12, upright=False):
+    """A street prop that the giant's blows and the disc fling (ForceImpact): a light body with a
+    solid box and a slightly larger volume for blows, its burst, and the part that burns black.
+    An upright prop (a lamp post) cannot tip over, so it stands until something flings it."""
+    body = {"mass": mass, "drag": 0.3, "angularDrag": 0.5}
+    if upright:
+        body.update(freezeRotationX=True, freezeRotationZ=True)
+    return {"name": name, "layer": "Props", "transform": {"position": [r2(x), r2(y), r2(z)], "rotation": [0, yaw, 0]},
+            "components": {"RigidBody": body,
+                           "BoxCollider": [{"size": list(size)}, {"isTrigger": True, "size": [r2(v + 0.6) for v in size]}],
+                           "ParticleEffect": {"effect": burst, "duration": 1.2, "playOnAwake": False},
+                           "ForceImpact": {"mat": f"{PROPS_PATH}/{name}/Body"},
+                           "NavMeshSource": {"obstacle": True, "useCollider": True}},
+            "children": parts}
+
+
+PROPS_PATH = "District"
+
+
 def car(name, x, z, yaw, color):
-    return {"name": name, "layer": "Props", "transform": {"position": [r2(x), 0.75, r2(z)], "rotation": [0, yaw, 0],
-                                                         "scale": [2, 1.5, 4.4]},
-            "components": {"MeshRenderer": {"color": list(color) + [1], "look": "car"}, "BoxCollider": {},
-                           "NavMeshSource": {"obstacle": True, "useCollider": True}}}
+    return breakable(name, x, 0.75, z, yaw, (2, 1.5, 4.4), [
+        # The body's box is dressed as the whole car (wheels, cabin, lights); the cabin's box is the
+        # band of side windows in it.
+        {"name": "Body", "transform": {"scale": [2, 1.5, 4.4]},
+         "components": {"MeshRenderer": {"color": list(color) + [1], "look": "car"}}},
+        {"name": "Cabin", "transform": {"position": [0, 0.35, -0.26], "scale": [1.84, 0.3, 2.1]},
+         "components": {"MeshRenderer": {"color": [0.12, 0.14, 0.18, 1]}}}])
+
+
+def kiosk(name, x, z, yaw, color):
+    return breakable(name, x, 1.4, z, yaw, (2.6, 2.8, 2.6), [
+        {"name": "Body", "transform": {"scale": [2.6, 2.8, 2.6]}, "components": {"MeshRenderer": {"color": list(color) + [1]}}},
+        {"name": "Roof", "transform": {"position": [0, 1.55, 0], "scale": [3.2, 0.3, 3.2]},
+         "components": {"MeshRenderer": {"color": [0.85, 0.85, 0.8, 1]}}}], mass=0.15)
+
+
+def lamp_post(name, x, z):
+    return breakable(name, x, 3.0, z, 0, (0.5, 6.0, 0.5), [
+        {"name": "Body", "transform": {"scale": [0.35, 3.0, 0.35]},
+         "components": {"MeshRenderer": {"shape": "cylinder", "color": [0.25, 0.27, 0.3, 1]}}},
+        {"name": "Lamp", "transform": {"position": [0, 3.1, 0], "scale": [0.9, 0.5, 0.9]},
+         "components": {"MeshRenderer": {"shape": "sphere", "color": [1, 0.93, 0.7, 1]}}}], burst="spark", mass=0.1,
+        upright=True)
 
 
 def paving(n, open_blocks, look):
@@ -202,6 +240,19 @@ def district(n, blocks, rng, open_blocks=(), car_chance=0.5, look=LOOKS["downtow
                         objects.append(car(f"CarNS{c}", line + off, pos, 0, color))
                     else:
                         objects.append(car(f"CarEW{c}", pos, line + off, 90, color))
+    # Lamp posts and kiosks on the corners of the crossings.
+    kiosks = [(0.85, 0.3, 0.2), (0.2, 0.5, 0.75), (0.95, 0.75, 0.2)]
+    street_rng = random.Random(n * 31 + 7)  # its own draws: the enemies' placement stays as it was
+    for i, cx in enumerate(lines[1:-1]):
+        for j, cz in enumerate(lines[1:-1]):
+            corner = STREET / 2 - 1.2
+            c += 1
+            if (i + j) % 2 == 0:
+                objects.append(lamp_post(f"Lamp{c}", cx + corner, cz + corner))
+                objects.append(lamp_post(f"Lamp{c}b", cx - corner, cz - corner))
+            elif street_rng.random() < 0.6:
+                objects.append(kiosk(f"Kiosk{c}", cx - corner + 0.4, cz + corner - 0.4, street_rng.choice([0, 90]),
+                                     kiosks[street_rng.randrange(len(kiosks))]))
     # The edge: walls the player and everything else stay inside.
     wall_h, t = 120.0, 4.0
     for name, pos, size in [("WallNorth", (0, half + t / 2), (2 * half + 2 * t, t)), ("WallSouth", (0, -half - t / 2), (2 * half + 2 * t, t)),
@@ -257,8 +308,11 @@ def enemy(kind, name, x, z, yaw, dual):
     det = {"captain": anchor}
     if detect == "EnemyShoot":
         det["mainCam"] = cam
-    return {"instance": kind, "name": name, "transform": pose,
-            "overrides": {"": {"EnemyScript": links}, "Detection": {detect: det}}}
+    overrides = {"": {"EnemyScript": links}, "Detection": {detect: det}}
+    if kind == "RayGunman":
+        # A disc that comes near a ray gunman cuts to the lock-on camera in slow motion.
+        overrides["DiscZone"] = {"SpinnerDetection": {"mainCam": cam}}
+    return {"instance": kind, "name": name, "transform": pose, "overrides": overrides}
 
 
 def on_street(n, x, z, open_blocks=()):
@@ -323,6 +377,16 @@ def level1():
     dist, half = district(3, blocks, rng, open_blocks={(1, 1)}, car_chance=0.45, look=level_look(1))
     square = [prop("Fountain", "cylinder", 0, 6, (8, 1.2, 8), (0.62, 0.64, 0.7)),
               prop("Water", "cylinder", 0, 6, (6.6, 0.1, 6.6), (0.3, 0.5, 0.8), height=2.5, collider=False)]
+    # A disc thrower on a plinth by the fountain: every 8 s it sends a disc up the north avenue.
+    square.append({"name": "Thrower", "transform": {"position": [-4, 0, 14]}, "children": [
+        {"name": "Plinth", "transform": {"position": [0, 1, 0], "scale": [2, 2, 2]},
+         "components": {"MeshRenderer": {"color": [0.6, 0.6, 0.64, 1]}}},
+        {"name": "Figure", "transform": {"position": [0, 2, 0]}, "components": {
+            "MeshRenderer": {"rig": "human", "color": [0.85, 0.75, 0.3]},
+            "Animator": {"controller": "animation/thrower.json"},
+            "SpinnerThrow": {"spinner": {"template": "Disc1"}, "shootSpeed": 50,
+                             "Captain": "District/Thrower/Figure/Hand", "anim": "District/Thrower/Figure"}},
+         "children": [{"name": "Hand", "transform": {"position": [0.4, 1.4, 1.0]}}]}]})
     for i, (x, z) in enumerate([(-11, -11), (11, -11), (-11, 13), (11, 13)]):
         square.append(prop(f"Tree{i + 1}Trunk", "cylinder", x, z, (0.8, 3, 0.8), (0.4, 0.28, 0.18)))
         square.append(prop(f"Tree{i + 1}Crown", "sphere", x, z, (5, 5, 5), (0.25, 0.5, 0.22), height=9, collider=False))

@@ -7,6 +7,7 @@ LoadingLevel). Edit this script, not its output, then run it from anywhere:
 
 Canvas units: a 1280 x 720 reference screen, y up, anchors 0..1 from the bottom left.
 """
+import math
 import os
 import sys
 
@@ -126,9 +127,119 @@ def action(name, caption, pos, size, handler_target, handler, component, active=
     return with_icon(b, icon, size) if icon else b
 
 
+# The four magic attack controls share one place; the panel's choices show one of them. Each
+# passes its attack number (PlayerScript.MajicEffect1) and answers to its number key.
+MAGIC = [("FIRE", 1, (0.95, 0.45, 0.12, 0.95)), ("LIGHTNING", 3, (0.55, 0.6, 1.0, 0.95)),
+         ("SHOCK", 7, (0.35, 0.85, 0.75, 0.95)), ("INFERNO", 9, (0.9, 0.2, 0.25, 0.95))]
+
+
+def magic_controls():
+    """The disc control with its count, the control that opens the magic panel, the panel, and
+    the four attack controls (EffectBtn1 shown at the start)."""
+    disc = button("SpinnerButton", "", rect((1, 0), (-330, 440), (120, 120)), ROUND, "circle",
+                  onClick=[bind("Giant", "animate", "PlayerScript")], key="l")
+    disc["children"] = [label("Label", "DISC", 22, rect((0.5, 0.5), (0, 16), (110, 30))),
+                        label("Count", "15", 30, rect((0.5, 0.5), (0, -16), (110, 36)), color=(1, 0.86, 0.35, 1))]
+    controls = [disc,
+                button("MagicOpen", "MAGIC", rect((1, 0), (-560, 235), (110, 56)), (0.45, 0.25, 0.7, 0.95), size=22,
+                       onClick=[bind("Giant", "EffectPanelTurnOn", "PlayerScript")], key="m")]
+    for k, (caption, attack, color) in enumerate(MAGIC, start=1):
+        controls.append(button(f"EffectBtn{k}", caption, rect((1, 0), (-560, 125), (130, 130)), color, "circle", 20,
+                               onClick=[bind("Giant", "MajicEffect1", "PlayerScript", arg=attack)], key=str(k),
+                               active=(k == 1)))
+    choices = [button(f"Choice{k}", f"{k}  {caption}", rect((0.5, 1), (0, -120 - 80 * (k - 1)), (300, 64)), color, size=24,
+                      onClick=[bind("Giant", "ChangeMagicEffect", "PlayerScript", arg=k)], key=str(k))
+               for k, (caption, _, color) in enumerate(MAGIC, start=1)]
+    panel = {"name": "EffectPanel", "active": False, "components": {
+        "RectTransform": rect((1, 0), (-640, 420), (340, 440)), "Image": {"sprite": "panel", "color": PANEL}},
+        "children": [label("Title", "CHOOSE MAGIC", 26, rect((0.5, 1), (0, -40), (320, 40)))] + choices}
+    return controls + [panel]
+
+
+def magic_effects():
+    """The giant's fifteen magic effects, each a look of its own (particles and lights) and a reach
+    that fits it; they wait inactive and, played, leave from where the giant stands (origin)."""
+    enemy_mask = 1 << 9  # soldiers (and brutes, which the hit rule spares)
+
+    def fx(name, kind, fields, pos, looks, children=(), rot=(0, 0, 0), extra=None):
+        comps = {}
+        comps.update(extra or {})
+        comps.update(looks)
+        comps[kind] = dict(fields, origin="Giant")
+        o = {"name": name, "active": False, "transform": {"position": list(pos), "rotation": list(rot)}, "components": comps}
+        if children:
+            o["children"] = list(children)
+        return o
+
+    def glow(effect, color, duration=2.0, loop=True):
+        return {"effect": effect, "duration": duration, "loop": loop, "color": list(color) + [1]}
+
+    def light(color, intensity, rng):
+        return {"kind": "Point", "color": list(color) + [1], "intensity": intensity, "range": rng}
+
+    def child(name, pos, look, lamp=None, scale=None):
+        c = {"ParticleEffect": look}
+        if lamp:
+            c["Light"] = lamp
+        o = {"name": name, "transform": {"position": list(pos)}, "components": c}
+        if scale:
+            o["transform"]["scale"] = list(scale)
+        return o
+
+    def ray(name, color, rng, sweep, life, pos, rot=(0, 0, 0)):
+        return fx(name, "EffectRay", {"range": rng, "sweepRate": sweep, "lifetime": life, "layerMask": enemy_mask, "line": f"Magic/{name}"},
+                  pos, {"LineRenderer": {"width": 0.8, "color": list(color) + [0.9]},
+                        "ParticleEffect": glow("spark", color, 0.5), "Light": light(color, 3, 18)}, rot=rot,
+                  children=[child("Tip", (0, 0, rng), glow("spark", color, 0.5), light(color, 2, 12))])
+
+    def wave(name, effect, color, speed, radius, growth, life, pos, lamp=3.0):
+        # A ring (it spreads where it was cast) carries emitters round its edge: the object grows
+        # with its reach, so they spread with it.
+        ring = [child(f"Edge{k}", (round(radius * math.sin(k * math.pi / 6), 2), 0, round(radius * math.cos(k * math.pi / 6), 2)),
+                      glow(effect, color)) for k in range(12)] if speed == 0 else []
+        return fx(name, "EffectProjectile", {"speed": speed, "radius": radius, "growth": growth, "lifetime": life,
+                                             "layerMask": enemy_mask, "impact": f"Magic/{name}/Impact"},
+                  pos, {"ParticleEffect": glow(effect, color), "Light": light(color, lamp, 8 + 2 * radius)},
+                  children=[child("Impact", (0, 0, 0), glow("hit", color, 0.4, loop=False) | {"playOnAwake": False})] + ring)
+
+    def rock(name, color, pos, launch, life):
+        body = {"RigidBody": {"mass": 3, "useGravity": True}, "SphereCollider": {"radius": 1.4}, "MagicDetect": {}}
+        o = fx(name, "EffectModelSwap", {"launch": list(launch), "lifetime": life, "model": f"Magic/{name}/Rock",
+                                               "swap": f"Magic/{name}/Burst"},
+               pos, {"Light": light(color, 2.5, 14)}, extra=body)
+        o["layer"] = "Props"  # meets the ground and the soldiers, not the giant
+        o["children"] = [
+            {"name": "Rock", "transform": {"scale": [2.8, 2.8, 2.8]}, "components": {
+                "MeshRenderer": {"shape": "sphere", "color": [0.3, 0.2, 0.15, 1]},
+                "ParticleEffect": glow("fire", color)}},
+            {"name": "Burst", "active": False, "components": {
+                "ParticleEffect": glow("explo", color, 1.0, loop=False), "Light": light(color, 5, 24)}}]
+        return o
+
+    FIRE, ICE, GOLD, VIOLET, GREEN = (1, 0.5, 0.15), (0.5, 0.8, 1), (1, 0.92, 0.45), (0.75, 0.45, 1), (0.4, 1, 0.5)
+    return [
+        wave("Effect1", "fire", FIRE, 30, 2.5, 0, 1.2, (0, 4, 4)),             # fireball down the street, 36 m
+        wave("Effect2", "magic", ICE, 18, 3, 4, 1.5, (0, 3, 3)),               # widening frost wave, 27 m
+        wave("Effect3", "smoke", (0.6, 0.6, 0.6), 0, 3, 8, 1.0, (0, 1, 0)),    # ash ring (no attack shows it)
+        ray("Effect4", GOLD, 40, 0, 1.0, (0, 3, 3)),                           # thunder spear ahead, 40 m
+        ray("Effect5", VIOLET, 25, 180, 2.0, (0, 2.5, 0)),                     # storm eye (no attack shows it)
+        rock("Effect6", GREEN, (0, 24, 12), (0, -20, 6), 2.5),                 # boulder (no attack shows it)
+        ray("Effect7", ICE, 30, 0, 0.4, (0, 4, 3)),                            # twin ice bolts, 30 m
+        rock("Effect8", FIRE, (0, 30, 16), (0, -24, 4), 2.5),                  # meteor, ~22 m ahead
+        wave("Effect9", "magic", GREEN, 22, 2, 0, 1.2, (0, 3, 3)),             # acid orb (no attack shows it)
+        wave("Effect10", "dust", (0.85, 0.8, 0.6), 12, 4, 0, 1.5, (0, 2, 3)),  # whirlwind, 18 m
+        wave("Effect11", "magic", VIOLET, 15, 2, 0, 1.5, (0, 5, 3)),           # spirit orb (no attack shows it)
+        ray("Effect12", VIOLET, 22, 130, 2.8, (0, 2, 0)),                      # lightning whip all round, 22 m
+        wave("Effect13", "spark", (0.4, 1, 0.9), 0, 3, 7, 4.0, (0, 1, 0)),     # shock wave ring, 31 m round
+        rock("Effect14", ICE, (0, 28, 10), (0, -26, 8), 2.5),                  # comet of ice
+        wave("Effect15", "fire", (1, 0.3, 0.1), 0, 6, 5, 4.8, (0, 1, 0), 5.0),  # inferno ring, 30 m round
+    ]
+
+
 def giant_controls():
     """The giant form's controls: stick, punch, kick, jump; the fly control while it is in the
-    air; rise and descend in fly mode; the slot of the form switch (used by DualFormLevel)."""
+    air; rise and descend in fly mode; the disc and the magic; the slot of the form switch (used
+    by DualFormLevel)."""
     fly_up = with_icon(button("FlyUp", "UP", rect((1, 0), (-150, 250), (130, 130)), ROUND, "circle", 24, key="u", active=False,
                     comps={"FlyUpScript": {"tron": "Giant", "upSpeed": 12}},
                     onPress=[bind("Canvas/GiantControls/FlyUp", "buttonpress", "FlyUpScript")],
@@ -150,7 +261,7 @@ def giant_controls():
         action("Kick", "KICK", (-350, 95), 130, "Giant", "Kick", "PlayerScript", icon="boot"),
         action("Jump", "JUMP", (-140, 340), 120, "Giant", "Jump", "PlayerScript", icon="up"),
         action("FlyButton", "FLY", (-320, 290), 120, "GameManager", "flyFunction", "GameManager", active=False, icon="wing"),
-        fly_up, fly_down, switch, height]}
+        fly_up, fly_down] + magic_controls() + [switch, height]}
 
 
 def giant_level():
@@ -174,16 +285,22 @@ def giant_level():
         "Punch": "Canvas/GiantControls/Punch", "Kick": "Canvas/GiantControls/Kick", "Jump": "Canvas/GiantControls/Jump",
         "flyButton": "Canvas/GiantControls/FlyButton", "playerScript": "Giant",
         "flyUp": "Canvas/GiantControls/FlyUp", "flyDown": "Canvas/GiantControls/FlyDown", "anim": "Giant",
-        "timerLabel": "Canvas/Timer", "time": 180, "Controls": "Canvas/GiantControls", "post": "MainCamera"}}}
+        "timerLabel": "Canvas/Timer", "time": 180, "Controls": "Canvas/GiantControls", "post": "MainCamera",
+        "spinnerButton": "Canvas/GiantControls/SpinnerButton",
+        **{f"MagicDetectButton{k}": f"Canvas/GiantControls/EffectBtn{k}" for k in range(1, 5)}}}}
     giant = {"instance": "Giant", "overrides": {"": {"PlayerScript": {
         "startingHealth": GIANT_HEALTH, "healthSlider": "Canvas/GiantHealth", "youLose": "Canvas/LossPanel",
         "Controls": "Canvas/GiantControls", "punchButton": "Canvas/GiantControls/Punch",
         "kickButton": "Canvas/GiantControls/Kick", "flyingButton": "Canvas/GiantControls/FlyButton",
-        "mainCam": "MainCamera"}}}}
+        "mainCam": "MainCamera", "spinnerText": "Canvas/GiantControls/SpinnerButton/Count",
+        "EffectPanel": "Canvas/GiantControls/EffectPanel",
+        **{f"EffectBtn{k}": f"Canvas/GiantControls/EffectBtn{k}" for k in range(1, 5)},
+        **{f"Effect{k}": f"Magic/Effect{k}" for k in range(1, 16)}}}}}
     return {"name": "GiantLevel", "children": [
         gm,
         giant,
         {"name": "PlayerAnchor", "components": {"PlayerAnchor": {}}},
+        {"name": "Magic", "children": magic_effects()},
         {"name": "MainCamera", "transform": {"position": [0, 12, -24]}, "components": {
             "Camera": {"fieldOfView": 55, "farClip": 900},
             "ThirdPersonCamera": {"distance": 17, "height": 24, "lookHeight": 1, "lookAhead": 8,
@@ -272,7 +389,7 @@ def main_menu():
         button("QuitButton", "QUIT", rect((0, 1), (30, -30), (180, 64), pivot=(0, 1)), GREY, size=24, key="escape",
                comps={"backtomain": {"exitGUI": "Canvas/ExitDialog"}},
                onClick=[bind("Canvas/QuitButton", "back", "backtomain")]),
-        exit_dialog])
+        exit_dialog] + menu_promotion())
     front = {"name": "AdsNetwork", "persistent": True, "components": {"AdsNetwork": {
         "videoGameId": "3311020", "interstitialUnitId": "stomptown-interstitial", "bannerUnitId": "stomptown-banner",
         "adsAppId": "stomptown-app", "rewardedUnitId": "stomptown-rewarded"}}}
@@ -326,9 +443,11 @@ def level_selection():
                onClick=[bind("LevelManage", "_nextButton", "level_manage")]),
         button("BackButton", "BACK", rect((0, 0), (40, 40), (200, 84), pivot=(0, 0)), GREY, size=32,
                onClick=[bind("LevelManage", "_backButton", "level_manage")])])
+    prompt, decider = rate_prompt()
+    canvas["children"].append(prompt)
     return {"name": "Level_selection", "objects": [
         audio("MenuMusic"), menu_camera(), city_backdrop(), canvas,
-        {"name": "LevelManage", "components": {"level_manage": manage}}]}
+        {"name": "LevelManage", "components": {"level_manage": manage}}, decider]}
 
 
 def loading_level():
@@ -344,6 +463,87 @@ def loading_level():
               rect((0.5, 0), (0, 80), (1100, 40)), color=(0.8, 0.85, 0.9, 1))])
     return {"name": "LoadingLevel", "objects": [
         audio("MenuMusic"), canvas, {"name": "Loader", "components": {"Loading": {"bar": "Canvas/BarFrame/Bar"}}}]}
+
+
+# ------------------------------------------------------------------ promotion and notices
+
+GOLD = (0.95, 0.72, 0.15, 0.95)
+PROMOTED = "market://details?id=com.stomptown.harbourheroes"   # the promoted game's store page
+MORE_GAMES = "https://stomptown.example/games"
+PRIVACY = "https://stomptown.example/privacy"
+
+
+def menu_promotion():
+    """The main menu's promotion buttons and panels: the featured game's screen behind FEATURED GAME
+    (PLAY NOW opens its store page, then the level selection follows; LATER goes straight on), a
+    new-game button, more games, feedback, the splash panel of a promoted game (shown at every
+    start until closed) and the cookie notice (only on the first start)."""
+    featured = button("FeaturedButton", "FEATURED GAME", rect((0, 1), (30, -110), (260, 60), pivot=(0, 1)), GOLD, size=22,
+                      comps={"feedback": {"Feedback": "Canvas/PromotionPanel"}})
+    new_game = button("NewGameButton", "NEW: HARBOUR HEROES", rect((0, 1), (30, -180), (260, 60), pivot=(0, 1)), BLUE, size=20,
+                      comps={"NewGamePromo": {"promoLink": PROMOTED}},
+                      onClick=[bind("Canvas/NewGameButton", "_OnPromo", "NewGamePromo")])
+    more = button("MoreGamesButton", "MORE GAMES", rect((1, 1), (-30, -110), (220, 60), pivot=(1, 1)), GREY, size=22,
+                  comps={"moreapps": {"store": MORE_GAMES}})
+    fb = button("FeedbackButton", "FEEDBACK", rect((1, 1), (-30, -180), (220, 60), pivot=(1, 1)), GREY, size=22,
+                comps={"feedback": {"Feedback": "Canvas/FeedbackPanel"}})
+    feedback_panel = dialog("FeedbackPanel", "FEEDBACK", [
+        label("Text", "Tell us what you think of Stomptown!", 26, rect((0.5, 1), (0, -150), (480, 60))),
+        button("Close", "CLOSE", column(2), GREY, key="escape",
+               comps={"close_dialogue": {"dialogbox": "Canvas/FeedbackPanel"}})], height=380)
+    promotion = dialog("PromotionPanel", "HARBOUR HEROES", [
+        label("Text", "Our new game: save the harbour!", 26, rect((0.5, 1), (0, -150), (480, 60))),
+        button("PlayNow", "PLAY NOW", column(1), GREEN,
+               onClick=[bind("Canvas/PromotionPanel", "PlayNow", "PromotionGameNew")]),
+        button("Later", "LATER", column(2), GREY,
+               onClick=[bind("Canvas/PromotionPanel", "Later", "PromotionGameNew")])], height=420)
+    promotion["components"]["PromotionGameNew"] = {}
+    # A small panel beside the menu (it leaves PLAY free), shown at every start until closed.
+    splash = {"name": "SplashPanel", "trace": True,
+              "components": {"RectTransform": rect((1, 1), (-30, -256), (250, 200), pivot=(1, 1)),
+                             "Image": {"sprite": "panel", "color": PANEL}, "SplashScrip": {}},
+              "children": [label("Title", "HARBOUR HEROES", 20, rect((0, 1), (14, -16), (180, 40), pivot=(0, 1))),
+                           label("Text", "Our new game is out!", 18, rect((0.5, 1), (0, -80), (230, 36))),
+                           button("GetIt", "GET IT", rect((0.5, 0), (0, 44), (180, 56)), GREEN, size=24,
+                                  onClick=[bind("Canvas/SplashPanel", "OpenLink", "SplashScrip")]),
+                           button("Cross", "X", rect((1, 1), (-8, -8), (48, 48), pivot=(1, 1)), RED, size=24,
+                                  onClick=[bind("Canvas/SplashPanel", "CrossButton", "SplashScrip")])]}
+    cookie = {"name": "CookieNotice", "trace": True,
+              "components": {"RectTransform": rect((1, 0), (-30, 24), (690, 120), pivot=(1, 0)),
+                             "Image": {"sprite": "panel", "color": PANEL},
+                             "CookiesGUIController": {"gui": "Canvas/CookieNotice", "url": PRIVACY}},
+              "children": [label("Text", "We keep your progress and settings on this device.", 19,
+                                 rect((0, 0.5), (20, 0), (340, 90), pivot=(0, 0.5))),
+                           button("ReadMore", "READ MORE", rect((1, 0.5), (-220, 0), (170, 60)), BLUE, size=20,
+                                  onClick=[bind("Canvas/CookieNotice", "OpenBrowserAndReadMore", "CookiesGUIController")]),
+                           button("Ok", "OK", rect((1, 0.5), (-80, 0), (110, 60)), GREEN, size=24,
+                                  onClick=[bind("Canvas/CookieNotice", "CloseDialog", "CookiesGUIController")])]}
+    return [featured, new_game, more, fb, feedback_panel, promotion, splash, cookie]
+
+
+def rate_prompt():
+    """The rate prompt of the level-selection screen: offered on each visit until the player rates
+    the game or says never. Five star buttons; four or five add RATE NOW."""
+    panel = "Canvas/RatePanel"
+    stars = [button(f"Star{n}", "", rect((0.5, 1), (-200 + 100 * (n - 1), -170), (80, 80)), (0.45, 0.45, 0.5, 0.95),
+                    sprite="stardot", onClick=[bind(panel, "RateStars", "RateGUIController", arg=n)]) for n in range(1, 6)]
+    answers = [button("RateNow", "RATE NOW", rect((0.5, 0), (-180, 70), (170, 64)), GREEN, size=24,
+                      onClick=[bind(panel, "OpenStore", "RateGUIController")]),
+               button("Later", "LATER", rect((0.5, 0), (0, 70), (170, 64)), GREY, size=24,
+                      onClick=[bind(panel, "LaterShow", "RateGUIController")]),
+               button("Never", "NEVER", rect((0.5, 0), (180, 70), (170, 64)), RED, size=24,
+                      onClick=[bind(panel, "NeverShow", "RateGUIController")])]
+    box = {"name": "Box", "components": {"RectTransform": rect(size=(640, 400)), "Image": {"sprite": "panel", "color": PANEL}},
+           "children": [label("Title", "ENJOYING STOMPTOWN?", 40, rect((0.5, 1), (0, -60), (600, 60))),
+                        label("Ask", "Rate the game", 26, rect((0.5, 1), (0, -105), (600, 40)))] + stars + answers}
+    prompt = {"name": "RatePanel",
+              "components": {"RectTransform": stretch(), "Image": {"color": DIM},
+                             "RateGUIController": {"okButton": panel + "/Box/RateNow", "laterButton": panel + "/Box/Later",
+                                                   "neverButton": panel + "/Box/Never", "gui": panel,
+                                                   "stars": [f"{panel}/Box/Star{n}" for n in range(1, 6)],
+                                                   "star": "stardot-lit"}},
+              "children": [box]}
+    return prompt, {"name": "RateUs", "components": {"RateUsScript": {"rate": panel}}}
 
 
 def main():

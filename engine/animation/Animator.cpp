@@ -103,6 +103,10 @@ void Animator::bind(std::shared_ptr<const AnimatorController> c) {
                     world().log().debugError(where + ": no field \"" + it.key() + "\"");
                     continue;
                 }
+                if (f->state) {
+                    world().log().debugLog(where + ": \"" + it.key() + "\" is the behaviour's own state, not a tuning: left out");
+                    continue;
+                }
                 reader.pushPath(it.key());
                 f->read(*b, it.value(), reader);
                 reader.popPath();

@@ -1,6 +1,7 @@
 // Declaring a component's fields and handlers once:
 //     static void describe(Fields<FenceAlarm>& f) {
 //         f.field("lamp", &FenceAlarm::lamp);
+//         f.state("armed", &FenceAlarm::armed);
 //         f.handler("hideLamp", &FenceAlarm::hideLamp);
 //     }
 // plus ST_COMPONENT(FenceAlarm) in the class body.
@@ -35,6 +36,15 @@ public:
                                 static_cast<Owner&>(static_cast<T&>(to)).*member, remap);
         };
         info_.fields.push_back(std::move(fi));
+        return *this;
+    }
+
+    // A field that is the component's own state: the trace and checks read it and template
+    // copies carry it, but scene data does not set it (the loader leaves it out with a warning).
+    template <class M, class Owner>
+    Fields& state(const char* name, M Owner::*member) {
+        field(name, member);
+        info_.fields.back().state = true;
         return *this;
     }
 

@@ -1,5 +1,5 @@
 // Vector and rotation types used throughout the engine and the game (y up, angles in degrees).
-// The world is laid out as the game's design thinks of it: +Z is forward, +X is right, +Y is up,
+// The world's axes: +Z is forward, +X is right, +Y is up,
 // and a positive yaw turns from forward towards right (clockwise seen from above).
 #pragma once
 

@@ -46,6 +46,9 @@ struct FieldInfo {
     std::function<void(Component&, const Json&, FieldReader&)> read;
     std::function<Json(const Component&)> write;
     std::function<void(const Component& from, Component& to, const LinkRemap&)> copy;
+    // The component's own state rather than a tuning: written to the trace, read by checks and
+    // copied with templates like any field, but a scene file that sets it is refused (warning).
+    bool state = false;
 };
 
 struct HandlerInfo {

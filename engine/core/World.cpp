@@ -10,6 +10,7 @@ World::World() = default;
 World::~World() {
     // Objects first (their components let go of the systems' resources), then the systems.
     inFrame_ = true;
+    unloading_ = true;
     for (auto& o : std::vector<std::shared_ptr<GameObject>>(objects_))
         if (!o->destroyed() && !o->transform().parent()) destroyNow(*o);
     for (auto& r : routines_)
@@ -632,8 +633,10 @@ void World::performSceneSwap() {
     pendingSwap_ = nullptr;
     abort_ = false;
     for (auto& s : systems_) s->sceneUnloading(*this);
+    unloading_ = true;
     for (GameObject* r : roots())
         if (!r->persistent_) destroyNow(*r);
+    unloading_ = false;
     // The survivors keep their delayed destroys, as they keep their scheduled handlers.
     delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
                                           [](const DelayedDestroy& d) {

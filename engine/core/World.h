@@ -110,6 +110,9 @@ public:
     // attaches the new scene). The last request wins. Outside a frame it happens at once.
     void requestSceneSwap(std::function<void()> build);
     bool frameAborted() const { return abort_; }
+    // True while the objects of the scene being left (or of the whole world, at its end) are
+    // destroyed: their callbacks do not reach into the rest of that scene.
+    bool unloadingScene() const { return unloading_; }
 
     // ---- scheduling (behaviours use their own invoke / startRoutine)
     Scheduler& scheduler() { return scheduler_; }
@@ -202,6 +205,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
     bool abort_ = false;
+    bool unloading_ = false;
     bool exitRequested_ = false;
     std::function<void()> pendingSwap_;
 };

@@ -471,6 +471,12 @@ void Builder::queueFields(Component& c, const TypeInfo& type, const Json& fields
                  "unknown field '" + it.key() + "' in " + type.name + " (fields: " + (known.empty() ? "none" : known) + ")");
             continue;
         }
+        if (f->state) {
+            diag_.warning(s.file, fp, c.gameObject().path(),
+                          type.name + "." + it.key() +
+                              " is the component's own state, not a tuning: the scene's value is left out");
+            continue;
+        }
         reads_.push_back(PendingRead{&c, f, &it.value(), fp, &s});
     }
 }

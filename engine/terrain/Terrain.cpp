@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/HeightfieldCollider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace st {
@@ -60,7 +61,7 @@ void Terrain::attachCollider() {
     grid.rows = data_.heightmapHeight();
     grid.cellSizeX = data_.size().x / (grid.columns - 1);
     grid.cellSizeZ = data_.size().z / (grid.rows - 1);
-    grid.heightScale = data_.size().y;
+    grid.heightScale = std::max(data_.size().y, 1e-3f);  // Bullet cannot scale a shape to nothing
     // Heights are clamped to 0..1 on every write, so these bracket all the terrain can hold.
     grid.minHeight = 0.0f;
     grid.maxHeight = 1.0f;

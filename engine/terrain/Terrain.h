@@ -60,7 +60,8 @@ private:
     ComponentLink<HeightfieldCollider> collider_;
 };
 
-// Registers the Terrain type for scene files (the heightfield collider is physics' own type).
+// Registers the Terrain and TerrainDeformer types for scene files (the heightfield collider is
+// physics' own type).
 void installTerrain(World& world);
 
 }  // namespace st

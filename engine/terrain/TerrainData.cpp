@@ -29,7 +29,8 @@ void TerrainData::resize(int heightmapWidth, int heightmapHeight, int alphamapWi
     alphaWidth_ = std::max(1, alphamapWidth);
     alphaHeight_ = std::max(1, alphamapHeight);
     layers_ = std::max(1, layers);
-    size_ = glm::max(size, Vec3(1e-3f));
+    // The height extent may be 0 (a terrain flat at its base); the ground's extent may not.
+    size_ = Vec3(std::max(size.x, 1e-3f), std::max(size.y, 0.0f), std::max(size.z, 1e-3f));
     heights_.assign(static_cast<size_t>(hmWidth_) * hmHeight_, std::clamp(flatHeight, 0.0f, 1.0f));
     alphas_.assign(static_cast<size_t>(alphaWidth_) * alphaHeight_ * layers_, 0.0f);
     for (size_t i = 0; i < alphas_.size(); i += layers_) alphas_[i] = 1.0f;

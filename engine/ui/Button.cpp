@@ -42,13 +42,22 @@ bool Button::release() {
     if (!inWorld()) return false;
     const bool wasPressed = std::exchange(pressed_, false);
     // A release after a press always lands, so a held control cannot stick when the button
-    // stops taking input under the finger.
+    // stops being interactable under the finger.
     if (!wasPressed && refuse("release")) return false;
+    deliverRelease();
+    return true;
+}
+
+void Button::onDisable() {
+    if (!std::exchange(pressed_, false) || !inWorld() || world().unloadingScene()) return;
+    deliverRelease();
+}
+
+void Button::deliverRelease() {
     World& w = world();
     const std::string path = gameObject().path();
     w.trace().emit("ui", Json{{"event", "release"}, {"object", path}});
     invokeBindings(w, onRelease, path);
-    return true;
 }
 
 }  // namespace st

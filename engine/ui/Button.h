@@ -1,6 +1,7 @@
 // A push button. Only an interactable button, enabled on an active object, answers; a click
 // calls its onClick bindings and then the onTap of the behaviours on its object (the game's
-// tapped buttons); press and release call their bindings. Trace: "ui" {"event", "object"} for
+// tapped buttons); press and release call their bindings. A held button that stops taking
+// part (hidden, disabled) delivers its release as it goes, so a held control cannot stick. Trace: "ui" {"event", "object"} for
 // each delivered event; an event the button refuses is traced with "ignored": the reason.
 #pragma once
 
@@ -40,10 +41,13 @@ public:
     bool press();
     bool release();
 
-    void onDisable() override { pressed_ = false; }
+    // A held button that is hidden or disabled under its finger lets go there and then: its
+    // release is delivered as it goes (not when the scene it belongs to is torn down).
+    void onDisable() override;
 
 private:
     bool refuse(const char* event);
+    void deliverRelease();
     bool pressed_ = false;
 };
 

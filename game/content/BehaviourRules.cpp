@@ -23,6 +23,7 @@
 #include "game/enemies/DetectPlayer.h"
 #include "game/enemies/EnemyScript.h"
 #include "game/enemies/EnemyShoot.h"
+#include "game/enemies/ForceImpact.h"
 #include "game/enemies/GunShoot.h"
 #include "game/enemies/NavFollow.h"
 #include "game/flow/AudioManager.h"
@@ -38,14 +39,18 @@
 #include "game/level/FlyUpScript.h"
 #include "game/level/GameManager.h"
 #include "game/level/HumanScript.h"
+#include "game/level/MagicEffects.h"
 #include "game/level/PlayerScript.h"
+#include "game/level/SpinnerDetection.h"
+#include "game/level/SpinnerScript.h"
+#include "game/level/SpinnerThrow.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "game/shared/Names.h"
 
 #include <algorithm>
 
 namespace st::game::check {
-
-namespace {
 
 const std::string& typeName(const Component& c) { return c.typeInfo().name; }
 
@@ -73,11 +78,6 @@ void needTagged(const Component& c, const char* field, const GameObject* linked,
         cx.problem(c.gameObject(), typeName(c) + "." + field + " links " + linked->path() + ", which has no collider");
 }
 
-template <class T>
-void needBeside(const Component& c, const char* what, const Context& cx) {
-    if (!c.gameObject().getComponent<T>()) cx.problem(c.gameObject(), typeName(c) + " needs " + what + " on its object");
-}
-
 void needTrigger(const Component& c, const char* what, const Context& cx) {
     if (!hasTrigger(c.gameObject()))
         cx.problem(c.gameObject(), typeName(c) + " needs a trigger collider on its object (" + what + ")");
@@ -88,6 +88,8 @@ void needTag(const Component& c, std::string_view tag, const Context& cx) {
         cx.problem(c.gameObject(), typeName(c) + "'s object must be tagged \"" + std::string(tag) + "\", not \"" +
                                        c.gameObject().tag() + "\"");
 }
+
+namespace {
 
 bool isLevelName(const std::string& name) {
     return std::find(scenes::Levels.begin(), scenes::Levels.end(), name) != scenes::Levels.end();
@@ -102,6 +104,71 @@ void needClip(const Component& c, const char* field, const std::string& clip, co
         cx.problem(c.gameObject(), typeName(c) + "." + field + ": clip \"" + clip + "\" is not in the sound library");
 }
 
+// A disc template: tag "Spinner", a body and a solid collider (its contacts are what kills and
+// breaks), and its SpinnerScript (its lifetime).
+void needDisc(const Component& c, const char* field, const GameObject* disc, const Context& cx) {
+    if (!disc) return;
+    needTagged(c, field, disc, {tags::Spinner}, true, cx);
+    if (!disc->getComponent<RigidBody>() || !disc->getComponent<SpinnerScript>())
+        cx.problem(c.gameObject(), typeName(c) + "." + field + " " + disc->name() + " needs a RigidBody and a SpinnerScript");
+}
+
+bool isMagicEffect(const GameObject& o) {
+    return o.getComponent<EffectProjectile>() || o.getComponent<EffectRay>() || o.getComponent<EffectModelSwap>();
+}
+
+void giantAbilities(const PlayerScript& p, const Context& cx) {
+    needDisc(p, "spinner", p.spinner.get(), cx);
+    needDisc(p, "spinner2", p.spinner2.get(), cx);
+    needDisc(p, "spinner3", p.spinner3.get(), cx);
+    if (p.spinner) need(p, {"spinner2", "spinner3", "spinnerShooter", "spinnerShooter2", "spinnerShooter3", "rayCaster"}, cx);
+    if (!cx.placed || !p.spinner) return;
+    need(p, {"spinnerText", "EffectPanel", "EffectBtn1", "EffectBtn2", "EffectBtn3", "EffectBtn4"}, cx);
+    const ObjectLink* effects[] = {&p.Effect1, &p.Effect2, &p.Effect3, &p.Effect4, &p.Effect5, &p.Effect6, &p.Effect7,
+                                   &p.Effect8, &p.Effect9, &p.Effect10, &p.Effect11, &p.Effect12, &p.Effect13,
+                                   &p.Effect14, &p.Effect15};
+    for (int i = 0; i < 15; ++i) {
+        const std::string field = "Effect" + std::to_string(i + 1);
+        const GameObject* e = effects[i]->get();
+        if (!e) {
+            cx.problem(p.gameObject(), "PlayerScript." + field + " is empty");
+            continue;
+        }
+        if (!isMagicEffect(*e))
+            cx.problem(p.gameObject(), "PlayerScript." + field + " links " + e->path() +
+                                           ", which has no effect behaviour (EffectProjectile, EffectRay or EffectModelSwap)");
+        // An effect up from the start keeps its attack's guard up for good.
+        if (activeAtStart(*e)) cx.problem(p.gameObject(), "PlayerScript." + field + " links " + e->path() + ", active at the start");
+    }
+}
+
+void abilities(const GameObject& o, const Context& cx) {
+    if (const auto* s = o.getComponent<SpinnerScript>()) {
+        needTag(*s, tags::Spinner, cx);
+        needBeside<RigidBody>(*s, "a RigidBody (it is thrown)", cx);
+    }
+    if (const auto* d = o.getComponent<SpinnerDetection>()) {
+        if (cx.placed) need(*d, {"mainCam"}, cx);
+        needTrigger(*d, "the zone discs enter", cx);
+    }
+    if (const auto* t = o.getComponent<SpinnerThrow>()) {
+        need(*t, {"spinner", "Captain"}, cx);
+        needDisc(*t, "spinner", t->spinner.get(), cx);
+    }
+    if (const auto* f = o.getComponent<ForceImpact>()) {
+        need(*f, {"mat"}, cx);
+        if (f->mat && !f->mat.getComponent<MeshRenderer>())
+            cx.problem(o, "ForceImpact.mat links " + f->mat.get()->path() + ", which has no MeshRenderer to burn");
+        needBeside<RigidBody>(*f, "a RigidBody (it is flung)", cx);
+        needBeside<ParticleEffect>(*f, "a ParticleEffect (its burst)", cx);
+        needTrigger(*f, "the volume the giant's blows enter", cx);
+    }
+    if (const auto* m = o.getComponent<EffectModelSwap>()) {
+        need(*m, {"model", "swap"}, cx);
+        needBeside<RigidBody>(*m, "a RigidBody (its contacts)", cx);
+    }
+}
+
 void playerForms(const GameObject& o, const Context& cx) {
     if (const auto* p = o.getComponent<PlayerScript>()) {
         need(*p, {"punch", "kick", "groundBreak"}, cx);
@@ -113,6 +180,7 @@ void playerForms(const GameObject& o, const Context& cx) {
         needBeside<CharacterController>(*p, "a CharacterController (its ground test)", cx);
         needBeside<Animator>(*p, "an Animator", cx);
         needTrigger(*p, "the volume enemies' blows enter", cx);
+        giantAbilities(*p, cx);
     }
     if (const auto* h = o.getComponent<HumanScript>()) {
         need(*h, {"punch", "kick"}, cx);
@@ -241,9 +309,11 @@ void checkBehaviourLinks(const GameObject& o, const Context& cx) {
     playerForms(o, cx);
     soldiers(o, cx);
     brutes(o, cx);
+    abilities(o, cx);
     levelRun(o, cx);
     screens(o, cx);
     audio(o, cx);
+    checkMissions(o, cx);
 }
 
 }  // namespace st::game::check

@@ -11,9 +11,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -52,10 +54,26 @@ const Component* componentNamed(const GameObject& o, std::string_view type);
 bool hasTrigger(const GameObject& o);
 bool hasCollider(const GameObject& o);
 
+// Shared by the behaviour rules (BehaviourRules.cpp).
+const std::string& typeName(const Component& c);
+// Each named field must hold something (a link to an object, a non-empty list, a text).
+void need(const Component& c, std::initializer_list<const char*> fields, const Context& cx);
+// The linked object carries one of the tags (and a collider when asked).
+void needTagged(const Component& c, const char* field, const GameObject* linked,
+                std::initializer_list<std::string_view> tags, bool collider, const Context& cx);
+void needTrigger(const Component& c, const char* what, const Context& cx);
+void needTag(const Component& c, std::string_view tag, const Context& cx);
+// A component of type T sits beside c on its object.
+template <class T>
+void needBeside(const Component& c, const char* what, const Context& cx) {
+    if (!c.gameObject().getComponent<T>()) cx.problem(c.gameObject(), typeName(c) + " needs " + what + " on its object");
+}
+
 // The rules, one family per file.
 void checkBehaviourLinks(const GameObject& o, const Context& cx);       // BehaviourRules.cpp
 void checkAnimators(const GameObject& o, const Context& cx);            // ControllerRules.cpp
 void checkUiBindings(const GameObject& o, const Context& cx);           // UiRules.cpp
+void checkMissions(const GameObject& o, const Context& cx);             // MissionRules.cpp
 void checkSceneRole(const std::string& sceneName, const std::vector<const GameObject*>& roots,
                     const Context& cx);                                   // SceneRoles.cpp
 

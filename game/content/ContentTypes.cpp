@@ -3,6 +3,7 @@
 #include "engine/core/TypeInfo.h"
 #include "game/content/AlertVolume.h"
 #include "game/content/BodyAtRest.h"
+#include "game/content/DiscTrail.h"
 #include "game/content/FormSwitch.h"
 #include "game/content/JoystickTurn.h"
 #include "game/content/PlayerAnchor.h"
@@ -21,6 +22,7 @@ void registerContentTypes(TypeRegistry& types) {
     types.add<AlertVolume>();
     types.add<WorldBounds>();
     types.add<QuitGame>();
+    types.add<DiscTrail>();
 }
 
 }  // namespace st::game

@@ -1,5 +1,5 @@
-// The types of the pieces the game's scenes are built with beyond the design's own classes
-// (camera, form switch, steering aid, bounds), for scene files.
+// The types of the content's own pieces beside the game's behaviours (camera, form switch,
+// steering aid, bounds), for scene files.
 #pragma once
 
 namespace st {

@@ -35,10 +35,13 @@ const Needs& giantNeeds() {
     static const Needs n{{{"Run", ParameterType::Bool}, {"TurnRight", ParameterType::Bool},
                           {"TurnLeft", ParameterType::Bool}, {"Jump", ParameterType::Bool},
                           {"Dance", ParameterType::Bool}, {"Death", ParameterType::Bool},
-                          {"Punch", ParameterType::Trigger}, {"Kick", ParameterType::Trigger}},
-                         {"Hitimpact"},
+                          {"Punch", ParameterType::Trigger}, {"Kick", ParameterType::Trigger},
+                          {"Throw", ParameterType::Trigger}},
+                         // The magic attacks play their states by name (attack 16 plays "Attack6").
+                         {"Hitimpact", "Attack1", "Attack2", "Attack3", "Attack4", "Attack5", "Attack6", "Attack7",
+                          "Attack8", "Attack9", "Attack10", "Attack11", "Attack12"},
                          {"CollisionOn", "CollisionOff", "CollisionOnK", "CollisionOffK", "particlePlay", "ground",
-                          "waitG", "downForce"},
+                          "waitG", "downForce", "Throw"},
                          {"BruteBehaviourScript"}};
     return n;
 }

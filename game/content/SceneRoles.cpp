@@ -57,7 +57,8 @@ int levelNumber(const std::string& scene) {
 }
 
 // Detection volumes meet the player's body and nothing else of the scene, so the pursuit steps
-// come from the player alone.
+// come from the player alone, and rays pass through them (their layer is out of the rays'
+// default mask), so the descent's floor probe does not stop at a soldier's volume.
 void checkDetectionLayers(const SceneObjects& s, const Context& cx) {
     std::set<int> playerLayers, otherLayers;
     for (const GameObject* o : s.all) {
@@ -68,6 +69,10 @@ void checkDetectionLayers(const SceneObjects& s, const Context& cx) {
     std::set<std::pair<int, int>> told;
     auto check = [&](const GameObject& volume) {
         const int l = volume.layer();
+        if (((LayerTable::kDefaultRaycastMask >> l) & 1u) && told.insert({l, -1}).second)
+            cx.problem(volume, "detection volume on layer \"" + cx.layers->name(l) +
+                                   "\", which rays see (the descent's floor probe stops at it): it belongs on layer 2 \"" +
+                                   cx.layers->name(LayerTable::kIgnoreRaycast) + "\"");
         for (int p : playerLayers)
             if (!cx.layers->collides(l, p) && told.insert({l, p}).second)
                 cx.problem(volume, "detection volume on layer \"" + cx.layers->name(l) + "\" does not meet the player's layer \"" +

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/enemies/BulletShot.h"
-#include "game/enemies/HitVolume.h"
+#include "game/shared/HitVolume.h"
 
 namespace st::game {
 

@@ -4,8 +4,8 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/MinimapDisplay.h"
 #include "game/enemies/EnemyFieldCodecs.h"
+#include "game/shared/HitVolume.h"
 #include "game/enemies/HitFeedback.h"
-#include "game/enemies/HitVolume.h"
 #include "game/enemies/Knockback.h"
 #include "game/enemies/NavFollow.h"
 #include "game/level/HumanScript.h"
@@ -15,18 +15,18 @@
 namespace st::game {
 
 void BruteEnemyScript::describe(Fields<BruteEnemyScript>& f) {
-    f.field("rigi", &BruteEnemyScript::rigi);
-    f.field("anim", &BruteEnemyScript::anim);
+    f.state("rigi", &BruteEnemyScript::rigi);
+    f.state("anim", &BruteEnemyScript::anim);
     f.field("target", &BruteEnemyScript::target);
     f.field("forceImpact", &BruteEnemyScript::forceImpact);
     f.field("currentState", &BruteEnemyScript::currentState);
     f.field("child", &BruteEnemyScript::child);
     f.field("brutestates", &BruteEnemyScript::brutestates);
     f.field("humanStates", &BruteEnemyScript::humanStates);
-    f.field("bruteAnim", &BruteEnemyScript::bruteAnim);
+    f.state("bruteAnim", &BruteEnemyScript::bruteAnim);
     f.field("player", &BruteEnemyScript::player);
     f.field("character", &BruteEnemyScript::character);
-    f.field("humanAnim", &BruteEnemyScript::humanAnim);
+    f.state("humanAnim", &BruteEnemyScript::humanAnim);
     f.field("human", &BruteEnemyScript::human);
     f.field("humanCharacter", &BruteEnemyScript::humanCharacter);
     f.field("Punch", &BruteEnemyScript::Punch);
@@ -38,9 +38,9 @@ void BruteEnemyScript::describe(Fields<BruteEnemyScript>& f) {
     f.field("enemySpeed", &BruteEnemyScript::enemySpeed);
     f.field("distancemin", &BruteEnemyScript::distancemin);
     f.field("random", &BruteEnemyScript::random);
-    f.field("die", &BruteEnemyScript::die);
+    f.state("die", &BruteEnemyScript::die);
     f.field("EnemyHealth", &BruteEnemyScript::EnemyHealth);
-    f.field("startingHealth", &BruteEnemyScript::startingHealth);
+    f.state("startingHealth", &BruteEnemyScript::startingHealth);
     f.field("playerHit", &BruteEnemyScript::playerHit);
     f.handler("enemyDie", &BruteEnemyScript::enemyDie);
     f.handler("EnemyAttack", &BruteEnemyScript::EnemyAttack);
@@ -78,8 +78,10 @@ void BruteEnemyScript::onTriggerEnter(Collider& other) {
     showHit(gameObject(), other.gameObject(), death && !wasDead);
 }
 
+// "GotHit" cuts a punch clip short before its "EnemyAttackOff": the fist goes off with it.
 void BruteEnemyScript::takeBlow() {
     anim.with([](Animator& a) { a.play("GotHit"); });
+    setHitVolume(Punch, false);
     enemyDie(playerHit);
 }
 
@@ -87,6 +89,7 @@ void BruteEnemyScript::takeBlow() {
 void BruteEnemyScript::enemyDie(float amount) {
     EnemyHealth -= amount;
     if (EnemyHealth > 0.0f) return;
+    setHitVolume(Punch, false);  // a fallen brute's fist is not live, whoever called
     if (auto* agent = gameObject().getComponent<NavMeshAgent>()) agent->setEnabled(false);
     if (auto* follow = gameObject().getComponent<NavFollow>()) follow->setEnabled(false);
     Vec3 facing;

@@ -15,7 +15,7 @@ public:
     float maxLifetime = 5.0f;  // seconds of game clock from the first frame to removal
 
     static void describe(Fields<BulletScript>& f) {
-        f.field("par", &BulletScript::par);
+        f.state("par", &BulletScript::par);
         f.field("maxLifetime", &BulletScript::maxLifetime);
         f.handler("destroy", &BulletScript::destroy);
     }

@@ -9,6 +9,7 @@
 #include "game/enemies/EnemyBehaviourScript.h"
 #include "game/enemies/EnemyScript.h"
 #include "game/enemies/EnemyShoot.h"
+#include "game/enemies/ForceImpact.h"
 #include "game/enemies/GunShoot.h"
 #include "game/enemies/HitFeedback.h"
 #include "game/enemies/NavFollow.h"
@@ -26,6 +27,7 @@ void registerEnemiesTypes(TypeRegistry& types) {
     types.add<AnimationEvents>();
     types.add<BruteEnemyScript>();
     types.add<BruteDetectScript>();
+    types.add<ForceImpact>();
     types.add<BodyFlash>();
 }
 

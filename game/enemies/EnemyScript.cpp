@@ -4,8 +4,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/MinimapDisplay.h"
 #include "game/enemies/BulletShot.h"
+#include "game/shared/HitVolume.h"
 #include "game/enemies/HitFeedback.h"
-#include "game/enemies/HitVolume.h"
 #include "game/enemies/Knockback.h"
 #include "game/enemies/EnemyFieldCodecs.h"
 #include "game/flow/AudioManager.h"
@@ -29,10 +29,10 @@ void EnemyScript::describe(Fields<EnemyScript>& f) {
     f.field("child", &EnemyScript::child);
     f.field("brutestates", &EnemyScript::brutestates);
     f.field("humanStates", &EnemyScript::humanStates);
-    f.field("bruteAnim", &EnemyScript::bruteAnim);
+    f.state("bruteAnim", &EnemyScript::bruteAnim);
     f.field("player", &EnemyScript::player);
     f.field("character", &EnemyScript::character);
-    f.field("humanAnim", &EnemyScript::humanAnim);
+    f.state("humanAnim", &EnemyScript::humanAnim);
     f.field("human", &EnemyScript::human);
     f.field("humanCharacter", &EnemyScript::humanCharacter);
     f.field("Punch", &EnemyScript::Punch);
@@ -44,23 +44,23 @@ void EnemyScript::describe(Fields<EnemyScript>& f) {
     f.field("enemySpeed", &EnemyScript::enemySpeed);
     f.field("distancemin", &EnemyScript::distancemin);
     f.field("random", &EnemyScript::random);
-    f.field("die", &EnemyScript::die);
+    f.state("die", &EnemyScript::die);
     f.field("EnemyHealth", &EnemyScript::EnemyHealth);
-    f.field("startingHealth", &EnemyScript::startingHealth);
+    f.state("startingHealth", &EnemyScript::startingHealth);
     f.field("playerHit", &EnemyScript::playerHit);
     f.field("Camerax", &EnemyScript::Camerax);
     f.field("MainCam", &EnemyScript::MainCam);
     f.field("playerCam", &EnemyScript::playerCam);
     f.field("damagePerShot", &EnemyScript::damagePerShot);
-    f.field("timer", &EnemyScript::timer);
-    f.field("shootRay", &EnemyScript::shootRay);
-    f.field("shootHit", &EnemyScript::shootHit);
-    f.field("shootableMask", &EnemyScript::shootableMask);
+    f.state("timer", &EnemyScript::timer);
+    f.state("shootRay", &EnemyScript::shootRay);
+    f.state("shootHit", &EnemyScript::shootHit);
+    f.state("shootableMask", &EnemyScript::shootableMask);
     f.field("gunLine", &EnemyScript::gunLine);
-    f.field("effectsDisplayTime", &EnemyScript::effectsDisplayTime);
+    f.state("effectsDisplayTime", &EnemyScript::effectsDisplayTime);
     f.field("gunLight", &EnemyScript::gunLight);
     f.field("gunParticles", &EnemyScript::gunParticles);
-    f.field("gunAudio", &EnemyScript::gunAudio);
+    f.state("gunAudio", &EnemyScript::gunAudio);
     f.field("range", &EnemyScript::range);
     f.field("shootingPoint", &EnemyScript::shootingPoint);
     f.field("bullet", &EnemyScript::bullet);
@@ -95,6 +95,18 @@ void EnemyScript::pushAlongGiant() {
 
 void EnemyScript::removeMarker() { removeMinimapMarker(gameObject(), die); }
 
+// The fall that a disc and a magic effect share: flung up and along the giant's facing, the
+// death flag, the marker off, the death cue, the minimap marker gone.
+void EnemyScript::thrownDown() {
+    setHitVolume(Punch, false);
+    pushUp();
+    pushAlongGiant();
+    anim.call(&Animator::setBool, "Death", true);
+    Surrender.setActive(false);
+    AudioManager::cue(&AudioManager::EnemyDeath);
+    removeMarker();
+}
+
 void EnemyScript::onTriggerEnter(Collider& other) {
     const std::string& tag = other.gameObject().tag();
     const bool wasDead = death;
@@ -104,12 +116,12 @@ void EnemyScript::onTriggerEnter(Collider& other) {
         giantBlowDeath(false);
     } else if (tag == tags::HPunch) {
         if (death) return;
-        anim.with([](Animator& a) { a.play("GotHit"); });
+        flinch();
         enemyDie(playerHit);
         AudioManager::cue(&AudioManager::OnEnemyPunchSound);
     } else if (tag == tags::HKick) {
         if (death) return;
-        anim.with([](Animator& a) { a.play("GotHit"); });
+        flinch();
         enemyDie(playerHit);
     } else {
         return;
@@ -117,8 +129,15 @@ void EnemyScript::onTriggerEnter(Collider& other) {
     showHit(gameObject(), other.gameObject(), death && !wasDead);
 }
 
+// "GotHit" cuts a punch clip short before its "EnemyAttackOff": the fist goes off with it.
+void EnemyScript::flinch() {
+    anim.with([](Animator& a) { a.play("GotHit"); });
+    setHitVolume(Punch, false);
+}
+
 // A giant's blow kills whatever the health, and again on a body already dead.
 void EnemyScript::giantBlowDeath(bool upward) {
+    setHitVolume(Punch, false);  // every death path: a fallen soldier's fist is not live
     if (upward) pushUp();
     pushAlongGiant();
     anim.call(&Animator::setBool, "Death", true);
@@ -131,6 +150,7 @@ void EnemyScript::giantBlowDeath(bool upward) {
 void EnemyScript::enemyDie(float amount) {
     EnemyHealth -= amount;
     if (EnemyHealth > 0.0f || death) return;
+    setHitVolume(Punch, false);
     Vec3 facing;
     if (facingOf(target, facing)) pushOnce(rigi, facing, forceImpact);
     anim.call(&Animator::setBool, "Death", true);
@@ -144,12 +164,7 @@ void EnemyScript::enemyDie(float amount) {
 // A disc kill takes over the disc's slow-motion cut with the soldier's own camera.
 void EnemyScript::onCollisionEnter(const Collision& c) {
     if (c.otherTag() != tags::Spinner || death) return;
-    pushUp();
-    pushAlongGiant();
-    anim.call(&Animator::setBool, "Death", true);
-    Surrender.setActive(false);
-    AudioManager::cue(&AudioManager::EnemyDeath);
-    removeMarker();
+    thrownDown();
     playerCam = world().find(objects::CameraX);
     if (Camera* cam = playerCam.getComponent<Camera>()) cam->setEnabled(false);
     playerCam.setActive(false);
@@ -162,12 +177,7 @@ void EnemyScript::onCollisionEnter(const Collision& c) {
 
 void EnemyScript::MagicDeath() {
     if (death) return;
-    pushUp();
-    pushAlongGiant();
-    anim.call(&Animator::setBool, "Death", true);
-    Surrender.setActive(false);
-    AudioManager::cue(&AudioManager::EnemyDeath);
-    removeMarker();
+    thrownDown();
     death = true;
     debugLog("eFFECT");
 }

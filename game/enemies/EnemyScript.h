@@ -84,6 +84,8 @@ public:
 
 private:
     void giantBlowDeath(bool upward);
+    void thrownDown();
+    void flinch();
     void removeMarker();
     void pushUp();
     void pushAlongGiant();

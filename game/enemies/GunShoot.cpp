@@ -10,16 +10,16 @@ namespace st::game {
 
 void GunShoot::describe(Fields<GunShoot>& f) {
     f.field("damagePerShot", &GunShoot::damagePerShot);
-    f.field("timer", &GunShoot::timer);
-    f.field("shootRay", &GunShoot::shootRay);
-    f.field("shootHit", &GunShoot::shootHit);
-    f.field("shootableMask", &GunShoot::shootableMask);
+    f.state("timer", &GunShoot::timer);
+    f.state("shootRay", &GunShoot::shootRay);
+    f.state("shootHit", &GunShoot::shootHit);
+    f.state("shootableMask", &GunShoot::shootableMask);
     f.field("gunLine", &GunShoot::gunLine);
-    f.field("effectsDisplayTime", &GunShoot::effectsDisplayTime);
-    f.field("gunLight", &GunShoot::gunLight);
-    f.field("gunParticles", &GunShoot::gunParticles);
-    f.field("gunAudio", &GunShoot::gunAudio);
-    f.field("distance", &GunShoot::distance);
+    f.state("effectsDisplayTime", &GunShoot::effectsDisplayTime);
+    f.state("gunLight", &GunShoot::gunLight);
+    f.state("gunParticles", &GunShoot::gunParticles);
+    f.state("gunAudio", &GunShoot::gunAudio);
+    f.state("distance", &GunShoot::distance);
     f.field("range", &GunShoot::range);
     f.handler("FinalShoot", &GunShoot::FinalShoot);
     f.handler("Shoot", &GunShoot::Shoot);

@@ -26,7 +26,7 @@ void LevelManager::describe(Fields<LevelManager>& f) {
     f.field("replaceImage", &LevelManager::replaceImage);
     f.field("_next", &LevelManager::_next);
     f.field("levelCountImage", &LevelManager::levelCountImage);
-    f.field("unLockCount", &LevelManager::unLockCount);
+    f.state("unLockCount", &LevelManager::unLockCount);
     f.field("levelObj", &LevelManager::levelObj);
     f.handler("OnClickLevel", &LevelManager::OnClickLevel);
     f.handler("NextButton", &LevelManager::NextButton);

@@ -27,9 +27,9 @@ public:
     ComponentLink<Image> bar;  // fill amount = perx / 100
 
     static void describe(Fields<Loading>& f) {
-        f.field("async", &Loading::async);
-        f.field("sceneName", &Loading::sceneName);
-        f.field("perx", &Loading::perx);
+        f.state("async", &Loading::async);
+        f.state("sceneName", &Loading::sceneName);
+        f.state("perx", &Loading::perx);
         f.field("bar", &Loading::bar);
         f.handler("ProgressBarCount", &Loading::ProgressBarCount);
         f.handler("ActivateScene", &Loading::ActivateScene);

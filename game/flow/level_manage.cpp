@@ -38,7 +38,7 @@ void level_manage::describe(Fields<level_manage>& f) {
     f.field("level13", &level_manage::level13);
     f.field("level14", &level_manage::level14);
     f.field("level15", &level_manage::level15);
-    f.field("levelreached", &level_manage::levelreached);
+    f.state("levelreached", &level_manage::levelreached);
     f.field("SelectButton", &level_manage::SelectButton);
     f.field("img", &level_manage::img);
     f.handler("_nextButton", &level_manage::_nextButton);

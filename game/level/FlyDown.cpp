@@ -7,16 +7,22 @@
 
 namespace st::game {
 
+namespace {
+constexpr float kProbeLift = 0.1f;
+}  // namespace
+
 void FlyDown::update() {
     grounded = false;
     GameObject* body = tron.get();
     if (!body) return;
     Transform& t = body->transform();
 
-    // The probe runs every frame, held or not.
+    // The probe runs every frame, held or not. It starts a little above the body's feet, so a
+    // body standing on a floor (distance 0) finds it rather than starting inside it.
     RaycastHit hit;
     if (PhysicsSystem* physics = physicsOf(world()))
-        if (physics->raycast(t.position(), Vec3(0.0f, -1.0f, 0.0f), rayheight, LayerTable::kDefaultRaycastMask, &hit) &&
+        if (physics->raycast(t.position() + Vec3(0.0f, kProbeLift, 0.0f), Vec3(0.0f, -1.0f, 0.0f), rayheight + kProbeLift,
+                             LayerTable::kDefaultRaycastMask, &hit) &&
             hit.collider && hit.collider->gameObject().hasTag(tags::Floor))
             grounded = true;
 

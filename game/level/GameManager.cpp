@@ -42,11 +42,11 @@ void GameManager::describe(Fields<GameManager>& f) {
     f.field("flyUp", &GameManager::flyUp);
     f.field("flyDown", &GameManager::flyDown);
     f.field("anim", &GameManager::anim);
-    f.field("Shift", &GameManager::Shift);
+    f.state("Shift", &GameManager::Shift);
     f.field("timerLabel", &GameManager::timerLabel);
     f.field("time", &GameManager::time);
-    f.field("minutes", &GameManager::minutes);
-    f.field("seconds", &GameManager::seconds);
+    f.state("minutes", &GameManager::minutes);
+    f.state("seconds", &GameManager::seconds);
     f.field("time2", &GameManager::time2);
     f.field("islevelfailed", &GameManager::islevelfailed);
     f.field("youLose", &GameManager::youLose);
@@ -60,7 +60,7 @@ void GameManager::describe(Fields<GameManager>& f) {
     f.field("MagicDetectButton3", &GameManager::MagicDetectButton3);
     f.field("MagicDetectButton4", &GameManager::MagicDetectButton4);
     f.field("WeaponChangeButton", &GameManager::WeaponChangeButton);
-    f.field("isAdsShown", &GameManager::isAdsShown);
+    f.state("isAdsShown", &GameManager::isAdsShown);
     f.handler("won", &GameManager::won);
     f.handler("Win", &GameManager::Win);
     f.handler("RestartGame", &GameManager::RestartGame);

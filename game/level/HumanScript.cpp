@@ -9,21 +9,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/enemies/EnemyScript.h"
+#include "game/shared/HitVolume.h"
 #include "game/shared/Names.h"
-#include "game/enemies/HitVolume.h"
 
 namespace st::game {
 
 void HumanScript::describe(Fields<HumanScript>& f) {
     using H = HumanScript;
-    f.field("h", &H::h);
+    f.state("h", &H::h);
     f.field("v", &H::v);
-    f.field("rigi", &H::rigi);
+    f.state("rigi", &H::rigi);
     f.field("speed", &H::speed);
     f.field("jumpSpeed", &H::jumpSpeed);
-    f.field("anim", &H::anim);
+    f.state("anim", &H::anim);
     f.field("currentState", &H::currentState);
-    f.field("enemy", &H::enemy);
+    f.state("enemy", &H::enemy);
     f.field("enemyStates", &H::enemyStates);
     f.field("startingHealth", &H::startingHealth);
     f.field("currentHealth", &H::currentHealth);

@@ -9,7 +9,11 @@
 #include "game/level/GameManager.h"
 #include "game/level/HumanBehaviourScript.h"
 #include "game/level/HumanScript.h"
+#include "game/level/MagicEffects.h"
 #include "game/level/PlayerScript.h"
+#include "game/level/SpinnerDetection.h"
+#include "game/level/SpinnerScript.h"
+#include "game/level/SpinnerThrow.h"
 
 namespace st::game {
 
@@ -21,6 +25,13 @@ void registerLevelTypes(TypeRegistry& types) {
     types.add<FlyUpScript>();
     types.add<FlyDown>();
     types.add<GameManager>();
+    types.add<SpinnerScript>();
+    types.add<SpinnerDetection>();
+    types.add<SpinnerThrow>();
+    types.add<MagicDetect>();
+    types.add<EffectProjectile>();
+    types.add<EffectRay>();
+    types.add<EffectModelSwap>();
     types.add<FlightFeedback>();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/enemies/EnemyScript.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace st::game {
@@ -18,14 +19,14 @@ namespace st::game {
 void PlayerScript::describe(Fields<PlayerScript>& f) {
     using P = PlayerScript;
     f.field("groundBreak", &P::groundBreak);
-    f.field("h", &P::h);
+    f.state("h", &P::h);
     f.field("v", &P::v);
-    f.field("rigi", &P::rigi);
+    f.state("rigi", &P::rigi);
     f.field("speed", &P::speed);
     f.field("jumpSpeed", &P::jumpSpeed);
-    f.field("anim", &P::anim);
+    f.state("anim", &P::anim);
     f.field("currentState", &P::currentState);
-    f.field("enemy", &P::enemy);
+    f.state("enemy", &P::enemy);
     f.field("enemyStates", &P::enemyStates);
     f.field("startingHealth", &P::startingHealth);
     f.field("currentHealth", &P::currentHealth);
@@ -87,7 +88,7 @@ void PlayerScript::describe(Fields<PlayerScript>& f) {
     f.field("EffectBtn3", &P::EffectBtn3);
     f.field("EffectBtn4", &P::EffectBtn4);
     f.field("EffectPanel", &P::EffectPanel);
-    f.field("isAdsShown", &P::isAdsShown);
+    f.state("isAdsShown", &P::isAdsShown);
 
     f.handler("Jump", &P::Jump);
     f.handler("ground", &P::ground);
@@ -101,6 +102,24 @@ void PlayerScript::describe(Fields<PlayerScript>& f) {
     f.handler("CollisionOffK", &P::CollisionOffK);
     f.handler("particlePlay", &P::particlePlay);
     f.handler("particlePlay2", &P::particlePlay2);
+    f.handler("EffectPanelTurnOn", &P::EffectPanelTurnOn);
+    f.handler("ChangeMagicEffect", &P::ChangeMagicEffect);
+    f.handler("MajicEffect1", &P::MajicEffect1);
+    f.handler("PlayAnim1", &P::PlayAnim1);
+    f.handler("PlayAnim2", &P::PlayAnim2);
+    f.handler("PlayAnim3", &P::PlayAnim3);
+    f.handler("PlayAnim4", &P::PlayAnim4);
+    f.handler("PlayAnim5", &P::PlayAnim5);
+    f.handler("PlayAnim6", &P::PlayAnim6);
+    f.handler("PlayAnim8", &P::PlayAnim8);
+    f.handler("PlayAnim9", &P::PlayAnim9);
+    f.handler("PlayAnim16", &P::PlayAnim16);
+    f.handler("TurnOffAnim3", &P::TurnOffAnim3);
+    f.handler("TurnOffAnim4", &P::TurnOffAnim4);
+    f.handler("TurnOffAnim7", &P::TurnOffAnim7);
+    f.handler("TurnOffAnim9", &P::TurnOffAnim9);
+    f.handler("animate", &P::animate);
+    f.handler("Throw", &P::Throw);
 }
 
 namespace {
@@ -115,7 +134,7 @@ std::string countText(float n) {
 }  // namespace
 
 void PlayerScript::showDiscCount() {
-    spinnerText.with([this](Text& label) { label.setText(countText(spinnerNumber)); });
+    spinnerText.with([this](Text& label) { label.setText(countText(std::max(0.0f, spinnerNumber))); });
 }
 
 void PlayerScript::awake() {
@@ -136,6 +155,7 @@ void PlayerScript::start() {
 
 void PlayerScript::update() {
     showDiscCount();
+    cut_.watch(world(), mainCam);
 
     Animator* a = anim.get();
     auto setDance = [a](bool on) {

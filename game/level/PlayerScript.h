@@ -1,13 +1,16 @@
 // The player's giant form: steers its animation controller from the virtual joystick, jumps,
 // takes blows, bullets and gunfire, dies, and fights with punch and kick volumes.
 // Its operations live in several source files: PlayerScript.cpp (lifecycle, steering, jump and
-// landing), PlayerScriptDamage.cpp (the ways damage comes in, death), PlayerScriptMelee.cpp.
+// landing), PlayerScriptDamage.cpp (the ways damage comes in, death), PlayerScriptMelee.cpp,
+// PlayerScriptMagic.cpp (the magic attacks and their panel) and PlayerScriptSpinner.cpp (the disc
+// throw and its lock-on cut).
 #pragma once
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
+#include "game/level/LockOnCut.h"
 #include "game/shared/AnimationStates.h"
 
 namespace st {
@@ -125,6 +128,30 @@ public:
     void particlePlay();
     void particlePlay2();
 
+    // Magic (PlayerScriptMagic.cpp).
+    void EffectPanelTurnOn();
+    void ChangeMagicEffect(int effect);
+    void MajicEffect1(int i);
+    void PlayAnim1();
+    void PlayAnim2();
+    void PlayAnim3();
+    void PlayAnim4();
+    void PlayAnim5();
+    void PlayAnim6();
+    void PlayAnim8();
+    void PlayAnim9();
+    void PlayAnim16();
+    void TurnOffAnim3();
+    void TurnOffAnim4();
+    void TurnOffAnim7();
+    void TurnOffAnim9();
+
+    // The disc (PlayerScriptSpinner.cpp): the throw control, and the throw clip's event.
+    void animate();
+    void Throw();
+    // Whether a lock-on cut started by a throw is still this form's to end.
+    bool cutRunning() const { return cut_.running(); }
+
 private:
     void showDiscCount();
     void die(bool withSound, bool withAdvert);
@@ -132,6 +159,7 @@ private:
 
     bool dead_ = false;
     bool attackControlsHidden_ = false;  // Jump() hid punchButton and kickButton
+    LockOnCut cut_;                      // the lock-on cut of the last throw that made one
 };
 
 }  // namespace st::game

@@ -8,7 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/ui/Slider.h"
 #include "game/flow/AudioManager.h"
-#include "game/monetisation/AdsNetwork.h"
+#include "game/flow/FlowSteps.h"
 #include "game/shared/Names.h"
 
 namespace st::game {
@@ -64,7 +64,7 @@ void PlayerScript::die(bool withSound, bool withAdvert) {
     youLose.setActive(true);
     if (withAdvert && !isAdsShown) {
         isAdsShown = true;
-        if (AdsNetwork* ads = AdsNetwork::Instance()) ads->showAdvert(1);
+        flow::showAdvert(1);
     }
 }
 

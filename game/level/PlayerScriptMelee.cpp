@@ -3,9 +3,8 @@
 #include "game/level/PlayerScript.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/ParticleEffect.h"
-#include "game/enemies/HitVolume.h"
+#include "game/shared/HitVolume.h"
 
 namespace st::game {
 

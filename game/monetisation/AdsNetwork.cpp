@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AdPlatform.h"
 
-namespace st {
+namespace st::game {
 
 ComponentLink<AdsNetwork> AdsNetwork::_instance;
 
@@ -101,4 +101,4 @@ void AdsNetwork::HandleShowResult(ShowResult result) {
     }
 }
 
-}  // namespace st
+}  // namespace st::game

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace st {
+namespace st::game {
 
 class AdsNetwork : public Behaviour {
     ST_COMPONENT(AdsNetwork)
@@ -39,7 +39,7 @@ public:
         f.field("bannerUnitId", &AdsNetwork::bannerUnitId);
         f.field("adsAppId", &AdsNetwork::adsAppId);
         f.field("rewardedUnitId", &AdsNetwork::rewardedUnitId);
-        f.field("kkk", &AdsNetwork::kkk);
+        f.state("kkk", &AdsNetwork::kkk);
         f.handler("RequestBanner", &AdsNetwork::RequestBanner);
         f.handler("HidBanner", &AdsNetwork::HidBanner);
         f.handler("showAdvert", &AdsNetwork::showAdvert);
@@ -75,4 +75,4 @@ private:
     void HandleShowResult(ShowResult result);
 };
 
-}  // namespace st
+}  // namespace st::game

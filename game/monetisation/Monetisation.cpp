@@ -2,9 +2,18 @@
 
 #include "engine/core/TypeInfo.h"
 #include "game/monetisation/AdsNetwork.h"
+#include "game/monetisation/Promotion.h"
+#include "game/monetisation/RatePrompt.h"
 
-namespace st {
+namespace st::game {
 
-void registerMonetisationTypes(TypeRegistry& types) { types.add<AdsNetwork>(); }
+void registerMonetisationTypes(TypeRegistry& types) {
+    types.add<AdsNetwork>();
+    types.add<game::RateUsScript>();
+    types.add<game::RateGUIController>();
+    types.add<game::NewGamePromo>();
+    types.add<game::PromotionGameNew>();
+    types.add<game::CookiesGUIController>();
+}
 
-}  // namespace st
+}  // namespace st::game

@@ -2,9 +2,11 @@
 #pragma once
 
 namespace st {
-
 class TypeRegistry;
+}  // namespace st
+
+namespace st::game {
 
 void registerMonetisationTypes(TypeRegistry& types);
 
-}  // namespace st
+}  // namespace st::game

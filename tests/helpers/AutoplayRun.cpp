@@ -10,7 +10,7 @@ namespace st::test {
 
 std::optional<BotOutcome> botOutcome(const std::string& out) {
     static const std::regex line(
-        R"(autoplay: (\S+) (won|lost): (\d+):(\d\d) left, health (-?\d+)/(\d+), (\d+) of (\d+) enemies down in [\d.]+ s)");
+        R"(autoplay: (\S+) (won|lost): (\d+):(\d\d) left, health (-?\d+)/(\d+), (\d+) of (\d+) enemies down in [\d.]+ s, discs (\d+), magic (\d+))");
     std::smatch m;
     if (!std::regex_search(out, m, line)) return std::nullopt;
     BotOutcome o;
@@ -21,6 +21,8 @@ std::optional<BotOutcome> botOutcome(const std::string& out) {
     o.maxHealth = std::stoi(m[6]);
     o.down = std::stoi(m[7]);
     o.enemies = std::stoi(m[8]);
+    o.discs = std::stoi(m[9]);
+    o.magic = std::stoi(m[10]);
     return o;
 }
 
@@ -40,9 +42,14 @@ void expectBotWon(const RunResult& r, const std::string& level, const std::strin
     EXPECT_GT(o->enemies, 0);
     EXPECT_GT(o->health, 0) << r.out;
     EXPECT_GT(o->secondsLeft, 0) << r.out;
+    // It used what a player has besides the fists.
+    EXPECT_GT(o->discs, 0) << r.out;
+    EXPECT_GT(o->magic, 0) << r.out;
 
-    // Only a person's input: the stick and the punch button, tapped where they are on screen.
+    // Only a person's input: the stick and the buttons, tapped where they are on screen.
     EXPECT_FALSE(r.events("ui", "object", "Level/Canvas/GiantControls/Punch").empty());
+    EXPECT_FALSE(r.events("ui", "object", "Level/Canvas/GiantControls/SpinnerButton").empty());
+    EXPECT_FALSE(r.events("ui", "object", "Level/Canvas/GiantControls/EffectBtn3").empty());
     EXPECT_FALSE(r.events("ui", "object", "Level/Canvas/WinPanel/Box/Next").empty());
 
     const auto writes = r.events("store", "key", "savedlevel");

@@ -10,13 +10,14 @@
 
 namespace st::test {
 
-// "autoplay: Level1 won: 1:30 left, health 273/300, 12 of 12 enemies down in 89.2 s"
+// "autoplay: Level1 won: 1:30 left, health 273/300, 12 of 12 enemies down in 89.2 s, discs 6, magic 4"
 struct BotOutcome {
     std::string level;
     bool won = false;
     int secondsLeft = 0;
     int health = 0, maxHealth = 0;
     int down = 0, enemies = 0;
+    int discs = 0, magic = 0;  // throws made, magic attacks started
 };
 std::optional<BotOutcome> botOutcome(const std::string& programOutput);
 

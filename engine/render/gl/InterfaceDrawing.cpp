@@ -61,6 +61,8 @@ ScreenRect inset(const ScreenRect& r, float k) {
 
 void drawImage(const Image& image, ScreenRect r, Color c, float radius, bool asCircle, UiBatch& batch) {
     const std::string sprite = lower(image.sprite);
+    // A lit picture (a rating's chosen stars) shows gold, whatever the control's own colour.
+    if (sprite.find("-lit") != std::string::npos) c = Color{1.0f, 0.78f, 0.15f, std::max(c.a, 0.95f)};
     const float border = sprite.find("ring") != std::string::npos ? std::max(2.0f, 0.08f * std::min(r.width, r.height)) : 0.0f;
     if (image.filled) {
         const float f = image.fillAmount();

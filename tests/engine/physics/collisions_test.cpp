@@ -42,6 +42,46 @@ TEST_F(CollisionTest, BeginContinueEnd) {
     EXPECT_EQ(count("Ground.collisionExit(Crate)"), 1);
 }
 
+// A body that comes to rest goes to sleep; the contact it sleeps in does not end: one begin, a
+// stay on every step, no end, for ten seconds of sleep. Whatever its mass, shape or drop.
+TEST_F(CollisionTest, ABodyAsleepOnTheGroundKeepsItsContact) {
+    struct Case {
+        const char* name;
+        float mass, drop;
+        bool sphere, freezeRotation;
+    } cases[] = {
+        {"box", 1.0f, 0.5f, false, false},
+        {"heavy box", 80.0f, 2.0f, false, false},
+        {"box, rotation frozen", 1.0f, 0.0f, false, true},
+        {"ball", 1.0f, 1.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene scene;
+        GameObject& floor = scene.ground();
+        scene.log(floor, "Ground");
+        GameObject& o = scene.object("Body", Vec3(0, 0.5f + c.drop, 0));
+        if (c.sphere) o.addComponent<SphereCollider>().setRadius(0.5f);
+        else scene.box(o, Vec3(1));
+        RigidBody& b = scene.body(o, c.mass);
+        b.setFreezeRotation(c.freezeRotation);
+        scene.log(o, "Body");
+        int asleepFor = 0;
+        for (int i = 0; i < 3000 && asleepFor < 500; ++i) {
+            scene.steps(1);
+            asleepFor = b.isSleeping() ? asleepFor + 1 : 0;
+        }
+        ASSERT_EQ(asleepFor, 500) << "the body did not sleep for ten seconds";
+        EXPECT_EQ(scene.count("Body.collisionEnter(Ground)"), 1);
+        EXPECT_EQ(scene.count("Ground.collisionEnter(Body)"), 1);
+        EXPECT_EQ(scene.count("Body.collisionExit(Ground)"), 0);
+        EXPECT_EQ(scene.count("Ground.collisionExit(Body)"), 0);
+        scene.journal.clear();
+        scene.steps(1);
+        EXPECT_EQ(scene.journal, (Journal{"Ground.collisionStay(Body)", "Body.collisionStay(Ground)"}));
+    }
+}
+
 TEST_F(CollisionTest, ImpactTellsTheRelativeVelocity) {
     ground();
     GameObject& ball = object("Ball", Vec3(0, 5, 0));

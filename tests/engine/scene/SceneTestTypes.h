@@ -66,9 +66,11 @@ public:
     ComponentLink<Crate> ammo;
     ObjectLink bullet;  // a template
     float rate = 1.0f;
+    int shots = 0;  // state: shots fired so far
 
     static void describe(Fields<Gun>& f) {
         f.field("muzzle", &Gun::muzzle).field("ammo", &Gun::ammo).field("bullet", &Gun::bullet).field("rate", &Gun::rate);
+        f.state("shots", &Gun::shots);
     }
 };
 

@@ -307,5 +307,28 @@ TEST(SceneFile, EveryProblemOfAFileIsReportedNotOnlyTheFirst) {
                                                      "error: Crate.count: expected a whole number, got 1.5"));
 }
 
+// A component's own state is not a tuning: a scene that sets it loads with a warning and the
+// value left out, while the trace's view of the fields and template copies still carry it.
+TEST(SceneFile, StateFieldsAreReadAndCopiedButNotSetByAScene) {
+    SceneWorld sw(false);
+    auto scene = prepareSceneText(R"({"objects": [
+        {"name": "G", "components": {"Gun": {"rate": 3, "shots": 7}}}]})",
+                                  "inline.json", SceneLoadInputs::from(sw.world));
+    ASSERT_TRUE(scene->ok()) << scene->diagnostics.text();
+    EXPECT_EQ(scene->diagnostics.list().size(), 1u) << scene->diagnostics.text();
+    EXPECT_THAT(scene->diagnostics.text(),
+                HasSubstr("inline.json /objects/0/components/Gun/shots (object 'G'): warning: Gun.shots is the "
+                          "component's own state, not a tuning: the scene's value is left out"));
+    attachScene(sw.world, *scene);
+    Gun& gun = only<Gun>(sw.world.find("G"));
+    EXPECT_EQ(gun.rate, 3.0f);
+    EXPECT_EQ(gun.shots, 0);
+
+    gun.shots = 4;
+    EXPECT_EQ(gun.typeInfo().fieldsToJson(gun)["shots"], 4);
+    std::shared_ptr<GameObject> copy = World::cloneDetached(gun.gameObject());
+    EXPECT_EQ(copy->getComponent<Gun>()->shots, 4);
+}
+
 }  // namespace
 }  // namespace st::test

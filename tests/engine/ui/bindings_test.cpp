@@ -112,6 +112,57 @@ TEST_F(Bindings, PressAndReleaseReachTheirBindingsAndEverythingWorksAtTimeScaleZ
     EXPECT_EQ(t.world.time(), 0.0);
 }
 
+// A finger holds a button (on the screen, or by path as the window's keys do) and the button is
+// hidden or switched off under it: the release arrives as the button goes, once, and the finger
+// lifted afterwards changes nothing. A button held when its scene goes does not call out.
+TEST_F(Bindings, AHeldButtonThatGoesAwayDeliversItsReleaseAsItGoes) {
+    struct Case {
+        const char* name;
+        bool byPath;
+        void (*away)(Button&);
+    } cases[] = {
+        {"finger, hidden", false, [](Button& b) { b.gameObject().setActive(false); }},
+        {"finger, disabled", false, [](Button& b) { b.setEnabled(false); }},
+        {"finger, parent hidden", false, [](Button& b) { b.transform().parent()->gameObject().setActive(false); }},
+        {"path, hidden", true, [](Button& b) { b.gameObject().setActive(false); }},
+        {"path, disabled", true, [](Button& b) { b.setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& group = widget("Controls", *canvas, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(1280, 720));
+        Button& up = button("FlyUp", group);
+        up.onPress = {bind("setFlag", true, "Panel")};
+        up.onRelease = {bind("setFlag", false, "Panel")};
+        up.onClick = {bind("won", {}, "Panel")};
+        if (c.byPath) scripted(PointerEvent::Kind::Press, "Canvas/Controls/FlyUp");
+        else device(PointerEvent::Kind::Down, Vec2(640, 360));
+        t.frames(1);
+        ASSERT_TRUE(up.pressed());
+        c.away(up);
+        EXPECT_FALSE(up.pressed());
+        EXPECT_EQ(t.journal, (Journal{"Panel.setFlag true", "Panel.setFlag false"}));
+        if (c.byPath) scripted(PointerEvent::Kind::Release, "Canvas/Controls/FlyUp");
+        else device(PointerEvent::Kind::Up, Vec2(640, 360));
+        t.frames(1);
+        EXPECT_EQ(t.journal, (Journal{"Panel.setFlag true", "Panel.setFlag false"}));
+        EXPECT_EQ(trace.of("ui").at(1), ui("release", "Canvas/Controls/FlyUp"));
+        t.world.destroy(group);
+        t.frames(1);
+        t.journal.clear();
+        trace.clear();
+    }
+
+    // Held while the scene is left: nothing is called on the way out.
+    Button& held = button("Held", *canvas);
+    held.onRelease = {bind("setFlag", false, "Panel")};
+    scripted(PointerEvent::Kind::Press, "Canvas/Held");
+    t.frames(1);
+    ASSERT_TRUE(held.pressed());
+    t.world.requestSceneSwap([] {});
+    t.frames(1);
+    EXPECT_TRUE(t.journal.empty());
+}
+
 TEST_F(Bindings, SliderChangesPassTheNewValue) {
     auto& s = widget("Volume", *canvas, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(200, 20))
                   .addComponent<Slider>();

@@ -1,4 +1,4 @@
-// The pieces the scenes are built with beyond the design's classes, each in a small world built
+// The content's own pieces beside the game's behaviours, each in a small world built
 // in code: the gameplay camera, the joystick turn, the player anchor, the world bounds, the alert
 // volume, the body at rest, the form switch and the quit control.
 #include "engine/animation/Animator.h"

@@ -90,6 +90,19 @@ const BreakCase kBreaks[] = {
     {"DetectionOnAWideLayer", "scenes/Level1.json",
      [](Json& l) { firstBrawler(l)["overrides"]["Detection"]["layer"] = "Default"; },
      "Enemies/Brawler1/Detection: detection volume on layer \"Default\" also meets layer \"Enemy\""},
+    {"DetectionSeenByRays", "templates/characters.json",
+     [](Json& t) {
+         for (Json& x : t["templates"])
+             if (x["name"] == "Brute")
+                 for (Json& ch : x["children"])
+                     if (ch["name"] == "Sensor") ch["layer"] = "Default";
+     },
+     "Sensor: detection volume on layer \"Default\", which rays see (the descent's floor probe stops at it): it "
+     "belongs on layer 2 \"Ignore Raycast\""},
+    {"StateSetByAScene", "scenes/Level1.json",
+     [](Json& l) { firstBrawler(l)["overrides"][""]["EnemyScript"]["startingHealth"] = 50; },
+     "(object 'Enemies/Brawler1'): warning: EnemyScript.startingHealth is the component's own state, not a tuning: "
+     "the scene's value is left out"},
     {"NextLevelButtonLeadsElsewhere", "scenes/Level1.json",
      [](Json& l) { kitOverrides(l)["Canvas/WinPanel/Box/Next"]["resume"]["levelname"] = "Level3"; },
      "scenes/Level1.json Level1: a level needs a next-level button (resume) whose levelname is \"Level2\""},
@@ -128,6 +141,44 @@ const BreakCase kBreaks[] = {
          c["transitions"] = ts;
      },
      "Level/Giant: PlayerScript needs the state \"Hitimpact\" in controller animation/giant.json"},
+    {"MagicEffectUpFromTheStart", "templates/ui.json",
+     [](Json& t) {
+         for (Json& x : t["templates"])
+             if (x["name"] == "GiantLevel")
+                 for (Json& ch : x["children"])
+                     if (ch.value("name", "") == "Magic") ch["children"][4]["active"] = true;
+     },
+     "PlayerScript.Effect5 links Level/Magic/Effect5, active at the start"},
+    {"DiscWithoutItsTag", "templates/characters.json",
+     [](Json& t) {
+         for (Json& x : t["templates"])
+             if (x["name"] == "Disc2") x["tag"] = "Untagged";
+     },
+     "PlayerScript.spinner2 links Disc2, tagged \"Untagged\", not \"Spinner\""},
+    {"PropWithNothingToBurn", "scenes/Level1.json",
+     [](Json& l) {
+         for (Json& o : l["objects"][1]["children"])
+             if (o["name"] == "CarNS1") o["components"]["ForceImpact"]["mat"] = nullptr;
+     },
+     "District/CarNS1: ForceImpact.mat is empty"},
+    {"ExplosionThatStays", "templates/missions.json",
+     [](Json& t) {
+         for (Json& x : t["templates"])
+             if (x["name"] == "Explosion") x["components"].erase("Explosion");
+     },
+     "Bomb.explosion Explosion has no Explosion: the copies would never go"},
+    {"MissionEnemyAwake", "scenes/Missions.json",
+     [](Json& m) {
+         for (Json& o : m["objects"])
+             if (o["name"] == "MissionPointEnemies") o["children"][0].erase("active");
+     },
+     "MissionPoint: MissionPointScript.enemies[0] MissionPointEnemies/MissionPointBrawler1 is awake from the start"},
+    {"CraterPaintsNoLayer", "scenes/Bombardment.json",
+     [](Json& m) {
+         for (Json& o : m["objects"])
+             if (o["name"] == "Field") o["components"]["TerrainDeformer"]["terrainDeformationTextureNum"] = 3;
+     },
+     "TerrainDeformer.terrainDeformationTextureNum 3 is not one of the terrain's 3 layers"},
     {"NoAdvertisingFront", "scenes/MainMenu.json",
      [](Json& m) { m["objects"].erase(0); },
      "MainMenu: the first scene needs the advertising front (a persistent AdsNetwork)"},

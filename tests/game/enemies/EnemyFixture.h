@@ -153,6 +153,34 @@ struct EnemyWorld {
     }
 };
 
+// A behaviour that counts the solid contacts its object begins with a given object.
+class ContactCounter : public Behaviour {
+    ST_COMPONENT(ContactCounter)
+public:
+    const GameObject* with = nullptr;
+    int touches = 0;
+    static void describe(Fields<ContactCounter>&) {}
+    void onCollisionEnter(const Collision& c) override {
+        if (c.gameObject == with || (c.gameObject && with && c.gameObject->transform().isChildOf(with->transform())))
+            ++touches;
+    }
+};
+
+// A thrown disc: a solid ball tagged "Spinner" flying at `velocity` without gravity, counting the
+// solid contacts it begins with `target`.
+inline ContactCounter& throwDisc(EnemyWorld& w, const Vec3& from, const Vec3& velocity, const GameObject& target) {
+    GameObject& disc = w.world.createObject("Disc");
+    disc.setTag("Spinner");
+    disc.transform().setPosition(from);
+    disc.addComponent<SphereCollider>().setRadius(0.3f);
+    auto& body = disc.addComponent<RigidBody>();
+    body.setUseGravity(false);
+    body.setVelocity(velocity);
+    auto& counter = disc.addComponent<ContactCounter>();
+    counter.with = &target;
+    return counter;
+}
+
 // An enemy soldier floating in the air (no gravity, so a knock-back push shows as its velocity),
 // with a trigger volume for blows, a solid capsule for discs, a punch volume, a marker, a death
 // camera and the odd "Cube".

@@ -139,6 +139,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BlowCase{"DiscsBulletsAndEnemyBlowsDoNothing", {{"Spinner", 3}, {"Bullet", 3}, {"EPunch", 3}}, 200.0f, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Discs act by solid contact: a disc body that strikes the brute's capsule changes nothing.
+TEST_F(BruteBlows, ADiscThatStrikesTheBruteDoesNothing) {
+    ContactCounter& disc = throwDisc(w, b.position() + Vec3(-4, 2, 0), Vec3(20, 0, 0), *b.object);
+    w.seconds(0.6);
+    EXPECT_GE(disc.touches, 1);  // it did strike
+    EXPECT_FLOAT_EQ(b.brute->EnemyHealth, 200.0f);
+    EXPECT_FALSE(b.brute->death);
+    EXPECT_TRUE(b.marker->activeSelf());
+    EXPECT_EQ(gotHits(), 0);
+    EXPECT_FLOAT_EQ(w.world.timeScale(), 1.0f);
+}
+
 TEST_F(BruteBlows, MarkerGoesInThePhysicsStepOfTheKillingBlow) {
     b.brute->EnemyHealth = 10.0f;
     GameObject& v = volume("Kick");
@@ -169,6 +181,36 @@ TEST_F(BruteBlows, GiantKickOnADeadBruteFallsAgainWhileHumanBlowsAreIgnored) {
     EXPECT_NEAR(b.body->velocity().z, 0.0f, 1e-3f);
     EXPECT_EQ(gotHits(), 1);
     EXPECT_EQ(w.trace.of("minimap-remove").size(), 0u);  // already fading: nothing more to remove
+}
+
+// A brute struck in the middle of its punch clip flinches ("GotHit") before its "EnemyAttackOff":
+// its fist goes out with the flinch and with the death, and stays out.
+TEST_F(BruteBlows, ABlowInTheMiddleOfAPunchPutsTheFistOut) {
+    struct Case {
+        const char* tag;
+        float health;
+        bool dies;
+    } cases[] = {{"Punch", 200.0f, false}, {"HKick", 200.0f, false}, {"Kick", 10.0f, true}, {"HPunch", 10.0f, true}};
+    Collider* fist = b.punchVolume->getComponent<Collider>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tag << " at " << c.health);
+        b.brute->EnemyHealth = c.health;
+        b.brute->death = false;
+        b.brute->EnemyAttack();  // the punch clip's event: the fist is live
+        ASSERT_TRUE(fist->enabled());
+        GameObject& v = volume(c.tag);
+        v.getComponent<Collider>()->setEnabled(true);
+        w.steps(1);
+        EXPECT_EQ(b.brute->death, c.dies);
+        EXPECT_FALSE(fist->enabled());
+        w.world.destroy(v);
+        w.seconds(1);
+        EXPECT_FALSE(fist->enabled());
+    }
+    // enemyDie called from elsewhere is a death too.
+    b.brute->EnemyAttack();
+    b.brute->enemyDie(1000.0f);
+    EXPECT_FALSE(fist->enabled());
 }
 
 TEST_F(BruteBlows, DeathClipPutsTheBodyAwayAtItsEnd) {

@@ -118,6 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"GiantOutOfRange", kHeroLayer, true, 7.0f, false, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A soldier's FinalShoot puts the muzzle light out at 0.2 s; the shot's own DisableEffects at
+// 0.5 s finds it out already and changes nothing.
+TEST_F(GunScene, TheSoldiersSecondDisableEffectsChangesNothing) {
+    Soldier s = makeSoldier(w);
+    GameObject& muzzle = s.object->createChild("Muzzle");
+    auto& light = muzzle.addComponent<Light>();
+    light.setEnabled(false);
+    s.enemy->gunLight = &light;
+    w.frames(1);
+    w.trace.clear();
+    const double t0 = w.world.time();
+    s.enemy->FinalShoot();
+    EXPECT_TRUE(light.enabled());
+    std::vector<std::pair<double, bool>> switches;
+    bool last = true;
+    while (w.world.time() - t0 < 1.0) {
+        w.frames(1);
+        if (light.enabled() != last) switches.emplace_back(w.world.time() - t0, last = light.enabled());
+    }
+    ASSERT_EQ(switches.size(), 1u);
+    EXPECT_NEAR(switches[0].first, 0.2, 1.0 / 60 + 1e-6);
+    EXPECT_EQ(w.trace.of("light").size(), 2u);  // on at the shot, off at 0.2 s: nothing at 0.5 s
+}
+
 TEST_F(GunScene, RayGunMaskIsTheHeroLayerAndTheFirstShotsEffectsEndTheSecondsEarly) {
     RayGun g = makeRayGun(w);
     EXPECT_EQ(g.gun->mask(), 1 << kHeroLayer);

@@ -147,6 +147,27 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"GunmanDead", Kind::Gunman, 6.0f, 1.0f, false, true, false, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A straight step longer than the way left ends on the captain, not beyond it.
+TEST_F(PursuitScene, AStraightStepStopsShortOfPassingTheCaptain) {
+    Giant g = makeGiant(w, Vec3(0, 0, 3));
+    Pursuer p = makePursuer(w, Kind::Melee, *g.object, Vec3(0, 0, 0));
+    p.detect->speed = 1000.0f;  // 20 units a step
+    p.detect->distancemin = 0.5f;
+    w.steps(5);
+    EXPECT_NEAR(p.position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.position().z, 3.0f, 1e-3f);
+}
+
+// An enemy's fist switched on over the giant and left on: one blow, on entry, not one a step.
+TEST_F(PursuitScene, AVictimInsideAnEnabledFistIsHitOnceOnEntry) {
+    Giant g = makeGiant(w, Vec3(0, 0, 0));
+    GameObject& fist = w.hitVolume("EPunch", Vec3(0, 2, 0));
+    w.steps(2);
+    fist.getComponent<Collider>()->setEnabled(true);
+    w.steps(50);
+    EXPECT_EQ(g.player->currentHealth, 95);
+}
+
 TEST_F(PursuitScene, MeleeSoldierInRangePunchesTheGiantThroughItsPunchVolume) {
     Giant g = makeGiant(w, Vec3(0, 0, 2));
     Pursuer p = makePursuer(w, Kind::Melee, *g.object, Vec3(0, 0, 0));

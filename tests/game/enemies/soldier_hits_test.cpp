@@ -231,13 +231,9 @@ TEST_F(SoldierScene, DiscOnADeadSoldierAndMagicOnADeadSoldierDoNothing) {
     s.body->setVelocity(Vec3(0));
     w.trace.clear();
     s.enemy->MagicDeath();
-    GameObject& disc = w.world.createObject("Disc");
-    disc.setTag("Spinner");
-    disc.transform().setPosition(s.object->transform().position() + Vec3(-2, 0.9f, 0));
-    disc.addComponent<SphereCollider>().setRadius(0.3f);
-    disc.addComponent<RigidBody>().setVelocity(Vec3(15, 0, 0));
-    disc.getComponent<RigidBody>()->setUseGravity(false);
+    ContactCounter& disc = throwDisc(w, s.object->transform().position() + Vec3(-2, 0.9f, 0), Vec3(15, 0, 0), *s.object);
     w.seconds(0.5);
+    EXPECT_GE(disc.touches, 1);  // the disc did strike the dead soldier
     EXPECT_EQ(w.logCount("eFFECT"), 0);
     EXPECT_TRUE(w.cues().empty());
     EXPECT_TRUE(w.cameraX->activeSelf());
@@ -290,6 +286,59 @@ TEST_F(SoldierScene, PunchClipSwitchesThePunchVolumeAndStateBehavioursFindTheSol
     state.onStateEnter(*s.anim, other);
     EXPECT_EQ(state.soldier(), s.enemy);  // looked up once
     EXPECT_NE(state.soldier(), &otherEnemy);
+}
+
+// A soldier struck in the middle of its punch clip (fist live, before "EnemyAttackOff") never
+// gets that event: every death and the human blows' flinch put the fist out, and it stays out.
+TEST_F(SoldierScene, ABlowInTheMiddleOfAPunchPutsTheFistOut) {
+    struct Case {
+        const char* name;
+        float health;          // before the blow
+        const char* tag;       // a hit volume's kind, or nullptr for the calls below
+        bool disc, magic;
+        bool dies;
+    } cases[] = {
+        {"giant punch", 200.0f, "Punch", false, false, true},
+        {"giant kick", 200.0f, "Kick", false, false, true},
+        {"human punch, flinch", 200.0f, "HPunch", false, false, false},
+        {"human kick, flinch", 200.0f, "HKick", false, false, false},
+        {"human punch, lethal", 10.0f, "HPunch", false, false, true},
+        {"disc", 200.0f, nullptr, true, false, true},
+        {"magic", 200.0f, nullptr, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyWorld world;
+        GameObject& giantForm = world.facing("GiantForm", Vec3(1, 0, 0));
+        Soldier soldier = makeSoldier(world, {.giant = &giantForm});
+        world.steps(2);
+        soldier.enemy->EnemyHealth = c.health;
+        Collider* fist = soldier.punchVolume->getComponent<Collider>();
+        soldier.anim->setTrigger("Punch");
+        for (int i = 0; i < 60 && !fist->enabled(); ++i) world.frames(1);
+        ASSERT_TRUE(fist->enabled());
+        const Vec3 at = soldier.object->transform().position();
+        if (c.tag) {
+            GameObject& v = world.hitVolume(c.tag, at + Vec3(0, 0.9f, 0));
+            v.getComponent<Collider>()->setEnabled(true);
+            world.steps(1);
+        } else if (c.disc) {
+            GameObject& disc = world.world.createObject("Disc");
+            disc.setTag("Spinner");
+            disc.transform().setPosition(at + Vec3(-1.5f, 0.9f, 0));
+            disc.addComponent<SphereCollider>().setRadius(0.3f);
+            auto& body = disc.addComponent<RigidBody>();
+            body.setUseGravity(false);
+            body.setVelocity(Vec3(30, 0, 0));
+            for (int i = 0; i < 30 && !soldier.enemy->death; ++i) world.steps(1);
+        } else if (c.magic) {
+            soldier.enemy->MagicDeath();
+        }
+        EXPECT_EQ(soldier.enemy->death, c.dies);
+        EXPECT_FALSE(fist->enabled());
+        world.seconds(2);
+        EXPECT_FALSE(fist->enabled());
+    }
 }
 
 TEST_F(SoldierScene, HealthIsSetWhenAnInactiveSoldierFirstWakes) {

@@ -31,10 +31,37 @@ T& button(FlowWorld& fw, const std::string& name) {
 }
 bool click(Component& c) { return c.gameObject().getComponent<Button>()->click(); }
 
-// What the controls do, in order: cues, time scale, audio pause, store writes, links, scenes.
-std::vector<std::string> steps(const FlowWorld& fw) {
+// What the controls do, in order: cues, time scale, audio pause, store writes, links, scenes, and
+// the full-screen adverts asked for among them.
+struct OrderedSteps {
+    FlowWorld& fw;
     std::vector<std::string> out;
-    for (const Json& e : fw.trace.events) {
+    size_t adCallsSeen = 0;
+    explicit OrderedSteps(FlowWorld& w) : fw(w), adCallsSeen(w.ads.calls->size()) {
+        fw.world.trace().setListener([this](const Json& e) {
+            fw.trace.events.push_back(e);
+            takeAdverts();
+            add(e);
+        });
+    }
+    ~OrderedSteps() {
+        fw.world.trace().setListener([this](const Json& e) { fw.trace.events.push_back(e); });
+    }
+    // Adverts shown since the last look, in the order they were asked for.
+    void takeAdverts() {
+        const st::test::AdCalls& calls = *fw.ads.calls;
+        for (; adCallsSeen < calls.size(); ++adCallsSeen) {
+            const std::string& c = calls[adCallsSeen];
+            if (c.starts_with("video.show")) out.push_back("advert video");
+            else if (c == "rewarded.show") out.push_back("advert rewarded");
+            else if (c.starts_with("interstitial") && c.ends_with(".show")) out.push_back("advert interstitial");
+        }
+    }
+    std::vector<std::string> all() {
+        takeAdverts();
+        return out;
+    }
+    void add(const Json& e) {
         const std::string type = e["type"];
         if (type == "cue") out.push_back("cue " + e["clip"].get<std::string>());
         if (type == "timescale") out.push_back("timescale " + std::to_string(e["value"].get<float>()).substr(0, 3));
@@ -43,8 +70,7 @@ std::vector<std::string> steps(const FlowWorld& fw) {
         if (type == "link-opened") out.push_back("link " + e["url"].get<std::string>());
         if (type == "scene") out.push_back("scene " + e["name"].get<std::string>());
     }
-    return out;
-}
+};
 
 void pauseTheGame(FlowWorld& fw) {
     fw.world.setTimeScale(0.0f);
@@ -69,10 +95,10 @@ TEST(Buttons, EachControlsStepsInOrder) {
          {"cue click", "timescale 1.0", "audio on"}, {}, 0},
         {"restartlevel tapped", true,
          [](FlowWorld& fw) { ASSERT_TRUE(click(button<restartlevel>(fw, "Restart"))); },
-         {"cue click", "audio on", "timescale 1.0", "scene Level3"}, {"video"}, 0},
+         {"cue click", "advert video", "audio on", "timescale 1.0", "scene Level3"}, {"video"}, 0},
         {"mainlevel tapped", true,
          [](FlowWorld& fw) { ASSERT_TRUE(click(button<mainlevel>(fw, "Home"))); },
-         {"audio on", "timescale 1.0", "cue click", "scene MainMenu"}, {"video"}, 0},
+         {"audio on", "timescale 1.0", "cue click", "advert video", "scene MainMenu"}, {"video"}, 0},
         {"playgame tapped", false,
          [](FlowWorld& fw) { ASSERT_TRUE(click(button<playgame>(fw, "Play"))); },
          {"cue click", "scene Level_selection"}, {}, 1},
@@ -113,8 +139,9 @@ TEST(Buttons, EachControlsStepsInOrder) {
         }
         fw.frames(1);
         fw.trace.clear();
+        OrderedSteps steps(fw);
         c.use(fw);
-        EXPECT_EQ(steps(fw), c.steps);
+        EXPECT_EQ(steps.all(), c.steps);
         EXPECT_EQ(fw.advertsShown(), c.adverts);
         EXPECT_EQ(fw.bannersHidden(), c.bannersHidden);
     }

@@ -77,6 +77,29 @@ TEST(FlyUp, ReleaseStopsTheClimb) {
     EXPECT_FALSE(up.buttonpressed);
 }
 
+// Leaving fly mode hides the rise and descend controls, often while one is held: hiding lets go
+// of it, so the next flight does not climb or sink with nothing held.
+TEST(Flight, AControlHiddenWhileHeldLetsGo) {
+    Flyer f(0.0f);
+    auto& up = f.lw.world.createObject("FlyUp").addComponent<FlyUpScript>();
+    up.tron = f.body;
+    auto& down = f.lw.world.createObject("FlyDown").addComponent<FlyDown>();
+    down.tron = f.body;
+    Button& upControl = flyControl(f.lw.world, "FlyUpButton", up);
+    Button& downControl = flyControl(f.lw.world, "FlyDownButton", down);
+    upControl.press();
+    f.lw.frames(5, 0.02f);
+    upControl.gameObject().setActive(false);
+    downControl.press();
+    downControl.gameObject().setActive(false);
+    EXPECT_FALSE(up.buttonpressed);
+    EXPECT_FALSE(down.buttonpressed);
+    upControl.gameObject().setActive(true);
+    downControl.gameObject().setActive(true);
+    f.lw.frames(50, 0.02f);
+    EXPECT_NEAR(f.height(), 10.0f, 1e-4f);
+}
+
 struct FloorCase {
     const char* name;
     const char* tag;
@@ -87,6 +110,7 @@ struct FloorCase {
 TEST(FlyDown, SinksUntilAFloorIsWithinTheProbeOrTheLowestHeight) {
     const FloorCase cases[] = {
         {"floor close below: no move", "Floor", -1.5f, 0.0f},
+        {"standing on the floor: no move", "Floor", 0.0f, 0.0f},
         {"floor out of reach at first", "Floor", -3.0f, -2.0f},
         {"an untagged surface is passed through", "Untagged", -1.5f, -40.0f},
         {"nothing below", nullptr, 0.0f, -40.0f},
@@ -109,6 +133,29 @@ TEST(FlyDown, SinksUntilAFloorIsWithinTheProbeOrTheLowestHeight) {
         f.lw.frames(60, 0.02f);
         EXPECT_NEAR(f.height(), c.expected, 1e-3f);
     }
+}
+
+// Over a soldier on a roof: the soldier's detection volume (a trigger on layer 2, "Ignore
+// Raycast", as the content places it) reaches above the roof; the probe passes through it and
+// the descent stops within the probe's reach of the roof, not at the volume nor on the street.
+TEST(FlyDown, PassesThroughADetectionVolumeAndStopsOverTheRoof) {
+    Flyer f(0.0f);
+    GameObject& roof = f.lw.world.createObject("Roof");
+    roof.setTag("Floor");
+    roof.transform().setPosition(Vec3(3.0f, -10.4f, -2.0f));  // its top at -9.9
+    roof.addComponent<BoxCollider>().setSize(Vec3(20.0f, 1.0f, 20.0f));
+    GameObject& detection = f.lw.world.createObject("Detection");
+    detection.setLayer(LayerTable::kIgnoreRaycast);
+    detection.transform().setPosition(Vec3(3.0f, -3.9f, -2.0f));  // from the roof up to 2.1
+    auto& volume = detection.addComponent<BoxCollider>();
+    volume.setSize(Vec3(24.0f, 12.0f, 24.0f));
+    volume.setTrigger(true);
+    auto& down = f.lw.world.createObject("FlyDown").addComponent<FlyDown>();
+    down.tron = f.body;
+    down.buttonpress();
+    f.lw.frames(60, 0.02f);
+    EXPECT_TRUE(down.grounded);
+    EXPECT_NEAR(f.height(), -8.0f, 1e-3f);  // 1.9 above the roof: the first height within reach
 }
 
 TEST(Flight, ClimbAndSinkFollowTheTimeScale) {

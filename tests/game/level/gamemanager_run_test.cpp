@@ -289,5 +289,26 @@ TEST(GameManagerWin, NoWinOnceAPlayerFormHasDied) {
     }
 }
 
+// The giant dies of a blow (its own advert), then the countdown runs out (the controller's): one
+// advert from each, since each keeps its own guard.
+TEST(GameManagerWin, DeathThenTimeOutShowsOneAdvertFromEach) {
+    LevelRun run(3.0f, 0, 1);
+    GameObject& form = run.lw.world.createObject("Giant");
+    auto& giant = form.addComponent<PlayerScript>();
+    run.gm->playerScript = &giant;
+    run.lw.seconds(0.5);
+    auto fist = GameObject::create("Fist");  // an enemy's blow, outside the world
+    fist->setTag("EPunch");
+    giant.currentHealth = 5;
+    giant.onTriggerEnter(fist->addComponent<BoxCollider>());
+    ASSERT_TRUE(giant.isDead());
+    EXPECT_EQ(run.lw.advertsShown(), 1);
+    run.until(6.0);
+    EXPECT_TRUE(run.gm->islevelfailed);
+    EXPECT_EQ(run.lw.advertsShown(), 2);
+    run.lw.seconds(1.0);
+    EXPECT_EQ(run.lw.advertsShown(), 2);
+}
+
 }  // namespace
 }  // namespace st::game::test

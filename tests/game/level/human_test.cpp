@@ -153,6 +153,8 @@ TEST(HumanForm, JumpAndLandingEffectWindow) {
         SCOPED_TRACE(c.name);
         HumanLevel s;
         s.h.human->jumpSpeed = c.jumpSpeed;
+        // A burst over by the next frame, so every play call shows (a playing effect ignores one).
+        for (ParticleEffect* p : s.h.particles) p->duration = 0.001f;
         ASSERT_TRUE(s.h.human->grounded);
         JumpRecord r = followJump(s, 2.5);
         ASSERT_GT(r.leftAt, 0);
@@ -165,10 +167,28 @@ TEST(HumanForm, JumpAndLandingEffectWindow) {
         // ... until half a second after touch-down.
         EXPECT_NEAR(r.readyUntil, r.landedAt + 0.5, step);
         EXPECT_NEAR(r.jumpClearedAt, r.readyFrom, step);
-        EXPECT_GE(r.particlePlays, 1u);
+        // The burst is played on every physics step of the window, not once: count the calls.
+        EXPECT_NEAR(static_cast<double>(r.particlePlays), (r.readyUntil - r.readyFrom) / 0.02, 2.0);
         EXPECT_FALSE(s.h.human->readytoLand);
         EXPECT_EQ(s.h.state(), "Idle");
     }
+}
+
+// Standing still on layer 10 for ten seconds (the body goes to sleep there): grounded all along,
+// never ready to land, no landing burst.
+TEST(HumanForm, StandingStillStaysGroundedWithoutALandingBurst) {
+    HumanLevel s;
+    ASSERT_TRUE(s.h.human->grounded);
+    int ungrounded = 0, ready = 0;
+    for (int i = 0; i < 600; ++i) {
+        s.lw.frames(1);
+        ungrounded += !s.h.human->grounded;
+        ready += s.h.human->readytoLand;
+    }
+    EXPECT_TRUE(s.h.body->isSleeping());
+    EXPECT_EQ(ungrounded, 0);
+    EXPECT_EQ(ready, 0);
+    for (const ParticleEffect* p : s.h.particles) EXPECT_EQ(p->playCount(), 0u);
 }
 
 TEST(HumanForm, ContactsOffLayerTenChangeNothing) {

@@ -61,7 +61,7 @@ TEST(LevelTypes, SceneDataSetsThePlayersFieldsByName) {
     EXPECT_EQ(p.flashColor, (Color{0.5f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(p.currentState, BruteAnimationStates::Punch);
     EXPECT_FLOAT_EQ(p.spinnerNumber, 4.0f);
-    // Defaults as the form's design gives them, private state included.
+    // The form's defaults, private state included.
     const Json fields = t.fieldsToJson(PlayerScript());
     EXPECT_EQ(fields["jumpSpeed"], 100.0);
     EXPECT_EQ(fields["shootSpeed"], 100.0);

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-namespace st {
+namespace st::game {
 namespace {
 
 TEST(AdsNetworkLocal, AnInterstitialAfterAWinClosesByItselfAndTheNextOneLoads) {
-    test::TestWorld t;
+    st::test::TestWorld t;
     std::vector<Json> adverts;
     t.world.trace().setListener([&](const Json& j) {
         if (j["type"] == "advert" || j["type"] == "banner") adverts.push_back(j);
@@ -55,4 +55,4 @@ TEST(AdsNetworkLocal, AnInterstitialAfterAWinClosesByItselfAndTheNextOneLoads) {
 }
 
 }  // namespace
-}  // namespace st
+}  // namespace st::game

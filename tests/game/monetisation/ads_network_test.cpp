@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-namespace st {
+namespace st::game {
 namespace {
 
-using test::AdCalls;
-using test::FakeAds;
-using test::FakeBanner;
-using test::FakeInterstitial;
+using st::test::AdCalls;
+using st::test::FakeAds;
+using st::test::FakeBanner;
+using st::test::FakeInterstitial;
 
 int kkkOf(const AdsNetwork& front) { return typeInfoOf<AdsNetwork>().field("kkk")->write(front).get<int>(); }
 
@@ -61,14 +61,14 @@ protected:
         return out;
     }
 
-    test::TestWorld t;
+    st::test::TestWorld t;
     FakeAds ads;
     AdsNetwork* front = nullptr;
     std::vector<Json> trace;
 };
 
 TEST(AdsNetworkCreation, InitialisesBothServicesLoadsAdvertsAndShowsTheMediumRectangle) {
-    test::TestWorld t;
+    st::test::TestWorld t;
     FakeAds ads = FakeAds::install(t.world);
     GameObject& o = t.world.attach(frontObject("AdsNetwork", "-1"));
     auto* front = o.getComponent<AdsNetwork>();
@@ -237,7 +237,7 @@ TEST_F(AdsNetworkTest, ANewBannerReleasesThePreviousViewAndHidingActsOnTheNewest
 }
 
 TEST(AdsNetworkWithoutPlatform, EveryStepThatNeedsAServiceDoesNothing) {
-    test::TestWorld t;
+    st::test::TestWorld t;
     GameObject& o = t.world.attach(frontObject("AdsNetwork"));
     auto* front = o.getComponent<AdsNetwork>();
     front->showAdvert(1);
@@ -251,4 +251,4 @@ TEST(AdsNetworkWithoutPlatform, EveryStepThatNeedsAServiceDoesNothing) {
 }
 
 }  // namespace
-}  // namespace st
+}  // namespace st::game

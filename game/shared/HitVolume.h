@@ -1,5 +1,5 @@
-// Switching an enemy's punch hit volume: its first collider on or off. An empty link, or an
-// object without a collider, does nothing.
+// Switching a hit volume (a punch or kick of either player form, an enemy's punch): its first
+// collider on or off. An empty link, or an object without a collider, does nothing.
 #pragma once
 
 #include "engine/core/Link.h"
