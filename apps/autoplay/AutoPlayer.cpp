@@ -39,7 +39,7 @@ constexpr double kMagicEvery = 6.0;   // the shock wave lasts 4.5 s of game cloc
 constexpr double kOutcomeShown = 1.5;  // the win or loss panel is looked at this long
 
 std::string clockText(float seconds) {
-    const int s = std::max(0, static_cast<int>(std::floor(seconds)));
+    const int s = std::max(0, saturatingInt(std::floor(seconds)));
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
     return buf;

@@ -71,7 +71,9 @@ FightMove Fighter::next(const GameObject& me, bool running) {
     if (foes.empty()) return {{0, 0}, false, false, false, "nobody left"};
     const bool targetStands = std::find(foes.begin(), foes.end(), target_) != foes.end();
     if (!targetStands || now >= retargetAt_) {
-        float best = std::numeric_limits<float>::max();
+        // The first foe stands in when no distance compares (foes placed absurdly far away).
+        target_ = foes.front();
+        float best = flatDistance(target_->transform().position(), pos);
         for (GameObject* f : foes)
             if (float d = flatDistance(f->transform().position(), pos); d < best) best = d, target_ = f;
         retargetAt_ = now + 1.5;

@@ -1,6 +1,9 @@
 #include "Options.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace st::app {
@@ -27,7 +30,8 @@ const char* usageText() {
            "  --stats         print the mean frame time and the draw calls a frame (mean and most) at the end\n"
            "  --no-audio      do not open the audio device\n"
            "  --autoplay      the bot plays from the first scene (or --scene) through one level, taps NEXT\n"
-           "                  LEVEL after a win and prints the outcome; exit status 1 when it lost the level\n"
+           "                  LEVEL after a win and prints the outcome; exit status 1 when it lost the level,\n"
+           "                  5 when it played no level to its end\n"
            "  --check-scenes  load every scene and template of the content and report their problems\n"
            "  --bake-navmesh  build every level's path-finding meshes into the cache beside the program\n";
 }
@@ -44,6 +48,16 @@ bool toInt(std::string_view s, int64_t& out) {
     } catch (...) {
         return false;
     }
+}
+
+bool toUnsigned(std::string_view s, uint64_t& out) {
+    if (s.empty() || s.size() > 20 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    errno = 0;
+    const unsigned long long v = std::strtoull(std::string(s).c_str(), nullptr, 10);
+    if (errno == ERANGE) return false;
+    out = v;
+    return true;
 }
 
 bool toDouble(std::string_view s, double& out) {
@@ -99,8 +113,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         } else if (a == "--seconds") {
             double s;
             if (!value(v)) return std::nullopt;
-            if (!toDouble(v, s) || s < 0) {
-                error = "--seconds needs a number of seconds, not '" + std::string(v) + "'";
+            // Up to a year of game time: more cannot be counted in frames.
+            if (!toDouble(v, s) || s < 0 || s > 31536000.0) {
+                error = "--seconds needs a number of seconds up to 31536000, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
             o.seconds = s;
@@ -113,13 +128,13 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             }
             o.fps = f;
         } else if (a == "--seed") {
-            int64_t n;
+            uint64_t n;
             if (!value(v)) return std::nullopt;
-            if (!toInt(v, n) || n < 0) {
-                error = "--seed needs a whole number, not '" + std::string(v) + "'";
+            if (!toUnsigned(v, n)) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
-            o.seed = static_cast<uint64_t>(n);
+            o.seed = n;
         } else if (a == "--input") {
             if (!value(v)) return std::nullopt;
             o.inputFile = v;

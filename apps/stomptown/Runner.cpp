@@ -23,12 +23,13 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         ++frames;
     }
     world.quit();
-    session.flushTrace();
+    const bool traced = session.flushTrace(err);
 
     // The summary goes to standard error when the trace takes standard output.
     std::ostream& summary = session.traceOut() == &out ? err : out;
     session.printSummary(summary, frames);
-    return session.reportAutoplay(summary);
+    const int status = session.reportAutoplay(summary);
+    return traced ? status : kExitTraceLost;
 }
 
 }  // namespace st::app

@@ -1,7 +1,7 @@
 #include "Session.h"
 
 #include "Demo.h"
-#include "engine/audio/sdl/SoundLibrary.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/platform/DataDir.h"
 #include "game/GameTypes.h"
 
@@ -25,6 +25,7 @@ int Session::open(const Options& options, bool headless, std::ostream& out, std:
     if (options.traceFile == "-") {
         traceOut_ = &out;
     } else if (!options.traceFile.empty()) {
+        traceFileName_ = options.traceFile;
         traceFile_.open(options.traceFile, std::ios::trunc);
         if (!traceFile_) {
             err << "stomptown: cannot write the trace to " << options.traceFile << "\n";
@@ -100,7 +101,17 @@ int Session::reportAutoplay(std::ostream& out) const {
         out << "autoplay: no level played to its end (" << autoplayer_->doing() << ")\n";
     }
     if (outcome && !autoplayer_->finished()) out << "autoplay: the run ended before the bot was done\n";
-    return outcome && !outcome->won ? 1 : 0;
+    if (!outcome) return kExitUnfinished;
+    return outcome->won ? 0 : 1;
+}
+
+bool Session::flushTrace(std::ostream& err) {
+    if (!traceOut_) return true;
+    traceOut_->flush();
+    if (*traceOut_) return true;
+    err << "stomptown: the trace could not be written"
+        << (traceOut_ == &traceFile_ ? " to " + traceFileName_ : std::string(" to standard output")) << "\n";
+    return false;
 }
 
 void Session::printSummary(std::ostream& summary, int64_t frames) {

@@ -28,6 +28,10 @@ struct TraceTally {
     void add(const Json& e);
 };
 
+// Exit statuses beyond 0..4: the bot played no level to its end; the trace was not written.
+constexpr int kExitUnfinished = 5;
+constexpr int kExitTraceLost = 6;
+
 class Session {
 public:
     // Sets everything up and loads the first scene. Returns 0, or the exit status after one
@@ -38,12 +42,13 @@ public:
     World& world() { return host_->world(); }
     TraceTally& tally() { return tally_; }
     std::ostream* traceOut() const { return traceOut_; }
-    void flushTrace() {
-        if (traceOut_) traceOut_->flush();
-    }
+    // Flushes the trace; false when any of it could not be written (a full disk, /dev/full),
+    // with the reason on `err`.
+    bool flushTrace(std::ostream& err);
     // The bot, on --autoplay runs.
     autoplay::AutoPlayer* autoplayer() const { return autoplayer_; }
-    // The bot's outcome line; the exit status: 1 for a lost level, else 0.
+    // The bot's outcome line; the exit status: 1 for a lost level, 5 when no level was played to
+    // its end (a frame budget too short, a stall), else 0.
     int reportAutoplay(std::ostream& out) const;
     // Prints the frames, the game clock, the scene, the live objects and routines, event counts,
     // the last log lines and errors.
@@ -51,6 +56,7 @@ public:
 
 private:
     std::ofstream traceFile_;
+    std::string traceFileName_;
     std::ostream* traceOut_ = nullptr;
     std::unique_ptr<Host> host_;
     TraceTally tally_;

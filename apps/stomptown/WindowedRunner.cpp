@@ -56,7 +56,7 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         return 4;
     }
     const bool ok = client.run();  // ends with the application-quit call-backs
-    session.flushTrace();
+    const bool traced = session.flushTrace(err);
     if (!ok) {
         err << "stomptown: cannot write the screenshot to " << options.screenshotFile << "\n";
         return 2;
@@ -77,7 +77,8 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         summary << line;
     }
     session.printSummary(summary, s.frames);
-    return session.reportAutoplay(summary);
+    const int status = session.reportAutoplay(summary);
+    return traced ? status : kExitTraceLost;
 }
 
 }  // namespace st::app

@@ -460,9 +460,11 @@ def loading_level():
              "RectTransform": rect((0.5, 0.5), (0, 0), (740, 30)),
              "Image": {"color": [0.36, 0.8, 0.42, 1], "filled": True, "fillAmount": 0}}}]},
         label("Hint", "Punch J, kick K, jump Space, fly F once in the air; from Level 2 on, Q switches between giant and human.", 24,
-              rect((0.5, 0), (0, 80), (1100, 40)), color=(0.8, 0.85, 0.9, 1))])
+              rect((0.5, 0), (0, 80), (1100, 40)), color=(0.8, 0.85, 0.9, 1)),
+        label("Problem", "", 30, rect((0.5, 0.5), (0, -120), (1100, 44)), color=(1, 0.62, 0.5, 1))])
     return {"name": "LoadingLevel", "objects": [
-        audio("MenuMusic"), canvas, {"name": "Loader", "components": {"Loading": {"bar": "Canvas/BarFrame/Bar"}}}]}
+        audio("MenuMusic"), canvas,
+        {"name": "Loader", "components": {"Loading": {"bar": "Canvas/BarFrame/Bar", "problem": "Canvas/Problem"}}}]}
 
 
 # ------------------------------------------------------------------ promotion and notices

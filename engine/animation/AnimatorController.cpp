@@ -1,6 +1,9 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/core/DataFile.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <optional>
@@ -54,15 +57,29 @@ public:
     }
     float number(const char* key, float fallback) const {
         if (!has(key)) return fallback;
-        const Json& v = j_.at(key);
-        if (!v.is_number()) failAt(at(key), "expected a number, got " + v.dump());
-        return v.get<float>();
+        return boundedNumber(j_.at(key), at(key));
     }
     int integer(const char* key, int fallback) const {
         if (!has(key)) return fallback;
         const Json& v = j_.at(key);
         if (!v.is_number_integer()) failAt(at(key), "expected a whole number, got " + v.dump());
-        return v.get<int>();
+        return boundedInteger(v, at(key));
+    }
+    // Every number of a controller (times, speeds, gravity, thresholds) lies well inside this;
+    // a larger one is a mistake that would only show later as a character thrown out of sight.
+    static constexpr double kMaxMagnitude = 1e6;
+    static float boundedNumber(const Json& v, const std::string& where) {
+        if (!v.is_number()) failAt(where, "expected a number, got " + v.dump());
+        const double d = v.get<double>();
+        if (!(d >= -kMaxMagnitude && d <= kMaxMagnitude))
+            failAt(where, v.dump() + " is out of range (at most 1000000 either way)");
+        return static_cast<float>(d);
+    }
+    static int boundedInteger(const Json& v, const std::string& where) {
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > kMaxMagnitude
+                                   : (v.get<int64_t>() < -kMaxMagnitude || v.get<int64_t>() > kMaxMagnitude))
+            failAt(where, v.dump() + " is out of range (at most 1000000 either way)");
+        return static_cast<int>(v.get<int64_t>());
     }
     bool boolean(const char* key, bool fallback) const {
         if (!has(key)) return fallback;
@@ -83,7 +100,7 @@ public:
         const Json& v = j_.at(key);
         if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
             failAt(at(key), "expected [x, y, z], got " + v.dump());
-        return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        return Vec3(boundedNumber(v[0], at(key)), boundedNumber(v[1], at(key)), boundedNumber(v[2], at(key)));
     }
 
     [[noreturn]] static void failAt(const std::string& where, const std::string& message) {
@@ -125,8 +142,8 @@ ParameterDef readParameter(const Json& j, const std::string& where) {
 }
 
 Arg readEventArg(const Json& v, const std::string& where) {
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number()) return v.get<float>();
+    if (v.is_number_integer()) return Reader::boundedInteger(v, where);
+    if (v.is_number()) return Reader::boundedNumber(v, where);
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>();
     Reader::failAt(where, "expected a number, a string or true/false, got " + v.dump());
@@ -334,17 +351,21 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const Jso
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::fromFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw ControllerError("cannot read the file");
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j;
-    try {
-        j = Json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        throw ControllerError(std::string("not valid JSON: ") + e.what());
+    FileText file = readRegularFile(path);
+    if (!file.text) throw ControllerError("cannot read the file: " + file.error);
+    JsonParseResult parsed = parseJsonText(*file.text, /*ignoreComments=*/true);
+    if (!parsed.value) {
+        if (parsed.line == 0) throw ControllerError("not valid JSON: " + parsed.error);
+        throw ControllerError("not valid JSON at line " + std::to_string(parsed.line) + ", column " +
+                              std::to_string(parsed.column) + ": " + parsed.error);
     }
-    return fromJson(j, path);
+    try {
+        return fromJson(*parsed.value, path);
+    } catch (const ControllerError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ControllerError(e.what());
+    }
 }
 
 }  // namespace st

@@ -9,7 +9,7 @@ const ControllerCache::Entry& ControllerCache::get(const std::string& path) {
     Entry e;
     try {
         e.controller = AnimatorController::fromFile(path);
-    } catch (const ControllerError& err) {
+    } catch (const std::exception& err) {
         e.error = err.what();
     }
     return entries_.emplace(path, std::move(e)).first->second;

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/MixerBackend.h"
-#include "engine/audio/sdl/SoundLibrary.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/core/World.h"
 #include "engine/client/SceneTaps.h"
 #include "engine/render/gl/GlApi.h"

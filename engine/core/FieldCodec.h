@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -37,8 +39,26 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
                 r.error("expected a whole number, got " + j.dump());
                 return;
             }
+            // Compared as whole numbers: a value outside the field's type would wrap.
+            const bool fits = j.is_number_unsigned()
+                                  ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                                  : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                                        (std::is_unsigned_v<T> ||
+                                         j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<T>::max()));
+            if (!fits) {
+                r.error(j.dump() + " is out of range (" + std::to_string(std::numeric_limits<T>::min()) + ".." +
+                        std::to_string(std::numeric_limits<T>::max()) + ")");
+                return;
+            }
+            v = static_cast<T>(j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>())
+                                                      : static_cast<T>(j.get<int64_t>()));
+        } else {
+            if (!(d >= std::numeric_limits<T>::lowest() && d <= std::numeric_limits<T>::max())) {
+                r.error(j.dump() + " is out of range for a " + typeName());
+                return;
+            }
+            v = static_cast<T>(d);
         }
-        v = static_cast<T>(d);
     }
     static Json write(const T& v) { return v; }
     static void copy(const T& from, T& to, const LinkRemap&) { to = from; }

@@ -32,6 +32,15 @@ Vec3 eulerFromQuat(const Quat& q);
 Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 // Signed angle in degrees of an angle brought into (-180, 180].
 float wrapAngle180(float degrees);
+
+// Truncates toward zero like a cast, but a value beyond int's range gives its nearest end and
+// NaN gives 0 (a plain cast of those is undefined).
+inline int saturatingInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
 // Moves `current` towards `target` by at most `maxDelta`.
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 

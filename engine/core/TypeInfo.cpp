@@ -1,6 +1,7 @@
 #include "engine/core/TypeInfo.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 
@@ -84,7 +85,10 @@ Vec3 readVec(const Json& j, int n, FieldReader& r, bool& ok) {
             r.error("expected an array of " + std::to_string(n) + " numbers, got " + j.dump());
             return Vec3(0.0f);
         }
-        v[i] = j[static_cast<size_t>(i)].get<float>();
+        if (!jsonFloat(j[static_cast<size_t>(i)], v[i])) {
+            r.error(j[static_cast<size_t>(i)].dump() + " is out of range for a float");
+            return Vec3(0.0f);
+        }
     }
     ok = true;
     return v;
@@ -129,7 +133,10 @@ void FieldCodec<Color>::read(const Json& j, Color& v, FieldReader& r) {
             r.error("expected a colour [r, g, b] or [r, g, b, a], got " + j.dump());
             return;
         }
-        c[i] = j[i].get<float>();
+        if (!jsonFloat(j[i], c[i])) {
+            r.error(j[i].dump() + " is out of range for a float");
+            return;
+        }
     }
     v = Color{c[0], c[1], c[2], c[3]};
 }

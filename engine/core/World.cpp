@@ -161,11 +161,33 @@ void World::destroy(GameObject& object, float delay) {
     destroyNow(object);
 }
 
-void World::destroyNow(GameObject& o) {
+void World::destroyNow(GameObject& root) {
+    if (root.destroyed_) return;
+    // Children first so that their callbacks still see their parent. The walk keeps its own
+    // stack, so a tree of any depth is taken out without deep recursion; each object's children
+    // are listed when the walk reaches it, as a recursive walk would.
+    struct Visit {
+        std::shared_ptr<GameObject> object;
+        std::vector<Transform*> children;
+        size_t next = 0;
+    };
+    std::vector<Visit> stack;
+    stack.push_back(Visit{root.shared_from_this(), root.transform_.children()});
+    while (!stack.empty()) {
+        Visit& top = stack.back();
+        if (top.next < top.children.size()) {
+            GameObject& child = top.children[top.next++]->gameObject();
+            if (!child.destroyed_) stack.push_back(Visit{child.shared_from_this(), child.transform_.children()});
+            continue;
+        }
+        const std::shared_ptr<GameObject> keep = std::move(top.object);
+        stack.pop_back();
+        takeOutAlone(*keep);
+    }
+}
+
+void World::takeOutAlone(GameObject& o) {
     if (o.destroyed_) return;
-    auto keep = o.shared_from_this();
-    // Children first so that their callbacks still see their parent.
-    for (Transform* c : std::vector<Transform*>(o.transform_.children())) destroyNow(c->gameObject());
     std::vector<std::shared_ptr<Component>> comps = o.components_;
     for (auto& c : comps) takeOutOfLife(*c);
     o.destroyed_ = true;

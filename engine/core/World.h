@@ -142,6 +142,8 @@ private:
     void bringToLife(Component& c);
     void takeOutOfLife(Component& c);
     void destroyNow(GameObject& o);
+    // One object out of life after its children have gone (destroyNow walks the tree).
+    void takeOutAlone(GameObject& o);
     void destroyComponentNow(Component& c);
     void unregisterBehaviour(Behaviour& b);
     void tagChanged(GameObject& o, const std::string& oldTag);

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshInstance.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/NavigationSystem.h"
 
@@ -19,7 +20,8 @@ std::vector<NavBakeEntry> bakeNavMeshes(World& world) {
         e.key = geometry.key(type);
         e.file = nav.cache().fileFor(e.key);
         std::error_code ec;
-        if (std::filesystem::exists(e.file, ec) && nav.cache().find(e.key)) {
+        const auto hit = std::filesystem::exists(e.file, ec) ? nav.cache().find(e.key) : std::nullopt;
+        if (hit && navTileDataConsistent(hit->data->data(), hit->data->size())) {
             e.ok = true;
             out.push_back(std::move(e));
             continue;

@@ -31,8 +31,18 @@ public:
     void setDirectory(std::filesystem::path directory) { directory_ = std::move(directory); }
 
     // The mesh stored for `key`: from memory, else from its file (then kept in memory too).
-    // A file that is unreadable, truncated or written for another key counts as missing.
+    // A file that is not a regular file, unreadable, truncated or longer than its header says,
+    // written for another key or with a payload that does not match its checksum counts as
+    // missing.
     std::optional<Hit> find(uint64_t key);
+    // Drops the in-memory copy of one mesh (a mesh Detour refused, so that it is built again).
+    void forget(uint64_t key);
+    // The payload of a cache file for `key`, or null when the file does not match exactly.
+    static NavMeshBytes readFile(const std::filesystem::path& path, uint64_t key);
+    // The checksum a cache file carries for its payload.
+    static uint64_t checksum(const unsigned char* data, size_t size);
+    // No navigation tile of a level comes near this; a header claiming more is damaged.
+    static constexpr uint64_t kMaxPayload = 64ull << 20;
     // Keeps the mesh in memory and writes its file; false (with `error` set) when the file
     // could not be written. The mesh stays usable from memory either way.
     bool store(uint64_t key, std::vector<unsigned char> data, std::string* error = nullptr);

@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -28,11 +29,108 @@ void setAvoidanceLevels(dtCrowd& crowd) {
     }
 }
 
+int align4(long long x) { return static_cast<int>((x + 3) & ~3ll); }
+
 }  // namespace
+
+bool navTileDataConsistent(const unsigned char* data, size_t size) {
+    // The layout dtCreateNavMeshData writes; Detour itself reads the sections without checking
+    // them against the data's size, and follows the indices inside without bounds.
+    if (!data || size < sizeof(dtMeshHeader) || size > (1u << 30)) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+    constexpr int kMaxCount = 1 << 24;
+    for (int n : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                  h.bvNodeCount, h.offMeshConCount})
+        if (n < 0 || n > kMaxCount) return false;
+    if (h.x != 0 || h.y != 0 || h.layer != 0 || h.polyCount == 0 || h.vertCount > 0xffff ||
+        h.detailMeshCount > h.polyCount || h.offMeshBase < 0 || h.offMeshBase > h.polyCount ||
+        h.offMeshConCount > h.polyCount - h.offMeshBase)
+        return false;
+    for (float f : {h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2], h.bvQuantFactor, h.walkableClimb,
+                    h.walkableHeight, h.walkableRadius})
+        if (!std::isfinite(f)) return false;
+    const long long sizes[] = {align4(sizeof(dtMeshHeader)),
+                               align4(12ll * h.vertCount),
+                               align4(static_cast<long long>(sizeof(dtPoly)) * h.polyCount),
+                               align4(static_cast<long long>(sizeof(dtLink)) * h.maxLinkCount),
+                               align4(static_cast<long long>(sizeof(dtPolyDetail)) * h.detailMeshCount),
+                               align4(12ll * h.detailVertCount),
+                               align4(4ll * h.detailTriCount),
+                               align4(static_cast<long long>(sizeof(dtBVNode)) * h.bvNodeCount),
+                               align4(static_cast<long long>(sizeof(dtOffMeshConnection)) * h.offMeshConCount)};
+    long long total = 0;
+    for (long long s : sizes) total += s;
+    if (total != static_cast<long long>(size)) return false;
+    const unsigned char* at = data + sizes[0];
+    auto section = [&](int i) {
+        const unsigned char* p = at;
+        at += sizes[i];
+        return p;
+    };
+    const unsigned char* verts = section(1);
+    const unsigned char* polys = section(2);
+    section(3);  // links: Detour rebuilds them when the tile is added
+    const unsigned char* details = section(4);
+    const unsigned char* detailVerts = section(5);
+    const unsigned char* detailTris = section(6);
+    const unsigned char* bvNodes = section(7);
+    for (const unsigned char* v = verts; v < verts + 12ll * h.vertCount; v += 4) {
+        float f;
+        std::memcpy(&f, v, 4);
+        if (!std::isfinite(f)) return false;
+    }
+    for (const unsigned char* v = detailVerts; v < detailVerts + 12ll * h.detailVertCount; v += 4) {
+        float f;
+        std::memcpy(&f, v, 4);
+        if (!std::isfinite(f)) return false;
+    }
+    for (int i = 0; i < h.polyCount; ++i) {
+        dtPoly p;
+        std::memcpy(&p, polys + sizeof(dtPoly) * i, sizeof p);
+        const bool offMesh = p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+        if (offMesh != (i >= h.offMeshBase)) return false;
+        if (p.vertCount < (offMesh ? 2 : 3) || p.vertCount > DT_VERTS_PER_POLYGON) return false;
+        for (int k = 0; k < p.vertCount; ++k) {
+            if (p.verts[k] >= h.vertCount) return false;
+            const unsigned short nei = p.neis[k];
+            if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.polyCount) return false;
+            if (nei & DT_EXT_LINK) return false;  // a single tile has no neighbours outside it
+        }
+        if (offMesh) continue;
+        if (i >= h.detailMeshCount) return false;
+        dtPolyDetail d;
+        std::memcpy(&d, details + sizeof(dtPolyDetail) * i, sizeof d);
+        if (static_cast<long long>(d.vertBase) + d.vertCount > h.detailVertCount ||
+            static_cast<long long>(d.triBase) + d.triCount > h.detailTriCount || d.triCount == 0)
+            return false;
+        for (int t = 0; t < d.triCount; ++t)
+            for (int k = 0; k < 3; ++k)
+                if (detailTris[4ll * (d.triBase + t) + k] >= p.vertCount + d.vertCount) return false;
+    }
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        dtBVNode n;
+        std::memcpy(&n, bvNodes + sizeof(dtBVNode) * i, sizeof n);
+        if (n.i >= 0 ? n.i >= h.polyCount : static_cast<long long>(i) - n.i > h.bvNodeCount) return false;
+        if (n.i < 0 && n.i == std::numeric_limits<int>::min()) return false;
+    }
+    if (h.bvNodeCount > 0 && h.bvQuantFactor <= 0.0f) return false;
+    const unsigned char* offMesh = bvNodes + sizes[7];
+    for (int i = 0; i < h.offMeshConCount; ++i) {
+        dtOffMeshConnection c;
+        std::memcpy(&c, offMesh + sizeof(dtOffMeshConnection) * i, sizeof c);
+        if (c.poly < h.offMeshBase || c.poly >= h.polyCount) return false;
+        for (float f : c.pos)
+            if (!std::isfinite(f)) return false;
+        if (!std::isfinite(c.rad)) return false;
+    }
+    return true;
+}
 
 NavMeshInstance::NavMeshInstance(const NavAgentType& type, uint64_t key, NavMeshBytes bytes)
     : type_(type), key_(key), bytes_(std::move(bytes)) {
-    if (!bytes_ || bytes_->empty()) return;
+    if (!bytes_ || !navTileDataConsistent(bytes_->data(), bytes_->size())) return;
     // Detour keeps the tile data it is given; give it its own copy to free.
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes_->size()), DT_ALLOC_PERM));
     if (!data) return;

@@ -25,6 +25,11 @@ struct NavPoint {
     Vec3 position{0.0f};
 };
 
+// Whether `data` is a single Detour tile laid out as dtCreateNavMeshData writes it: sections that
+// add up to the size, indices inside their arrays, finite coordinates. Only such data reaches
+// Detour.
+bool navTileDataConsistent(const unsigned char* data, size_t size);
+
 class NavMeshInstance {
 public:
     NavMeshInstance(const NavAgentType& type, uint64_t key, NavMeshBytes bytes);

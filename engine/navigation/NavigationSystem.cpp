@@ -75,31 +75,37 @@ NavMeshInstance* NavigationSystem::meshFor(World& world, int typeIndex) {
     const uint64_t key = geometry_.key(type);
     if (s.failed && s.failedKey == key) return nullptr;
 
-    NavMeshBytes bytes;
+    // A mesh from the cache that Detour cannot use (a file damaged in a way its checks let
+    // through) is built again from the scene and its file rewritten.
     if (auto hit = cache_.find(key)) {
-        bytes = hit->data;
-        ++(hit->source == NavMeshCache::Source::Memory ? stats_.memoryLoads : stats_.diskLoads);
-    } else {
-        NavMeshBuildResult built = buildNavMeshData(geometry_, type);
-        if (!built.ok) {
-            s.failed = true;
-            s.failedKey = key;
-            world.log().debugError("navigation mesh for " + type.name + ": " + built.error);
-            return nullptr;
+        auto mesh = std::make_unique<NavMeshInstance>(type, key, hit->data);
+        if (mesh->valid()) {
+            ++(hit->source == NavMeshCache::Source::Memory ? stats_.memoryLoads : stats_.diskLoads);
+            s.mesh = std::move(mesh);
+            inputFrozen_ = true;
+            return s.mesh.get();
         }
-        ++stats_.builds;
-        std::string error;
-        const bool saved = cache_.store(key, std::move(built.data), &error);
-        // Build times vary from run to run, so they go to standard error, not the trace.
-        std::fprintf(stderr, "navmesh: built the %s mesh (%d polygons) in %.3f s%s%s\n", type.name.c_str(),
-                     built.polygonCount, built.seconds, saved ? "" : "; not saved: ", saved ? "" : error.c_str());
-        bytes = cache_.find(key)->data;
+        cache_.forget(key);
+        std::fprintf(stderr, "navmesh: the cached %s mesh is unusable; building it again\n", type.name.c_str());
     }
-    auto mesh = std::make_unique<NavMeshInstance>(type, key, bytes);
+    NavMeshBuildResult built = buildNavMeshData(geometry_, type);
+    if (!built.ok) {
+        s.failed = true;
+        s.failedKey = key;
+        world.log().debugError("navigation mesh for " + type.name + ": " + built.error);
+        return nullptr;
+    }
+    ++stats_.builds;
+    std::string error;
+    const bool saved = cache_.store(key, std::move(built.data), &error);
+    // Build times vary from run to run, so they go to standard error, not the trace.
+    std::fprintf(stderr, "navmesh: built the %s mesh (%d polygons) in %.3f s%s%s\n", type.name.c_str(),
+                 built.polygonCount, built.seconds, saved ? "" : "; not saved: ", saved ? "" : error.c_str());
+    auto mesh = std::make_unique<NavMeshInstance>(type, key, cache_.find(key)->data);
     if (!mesh->valid()) {
         s.failed = true;
         s.failedKey = key;
-        world.log().debugError("navigation mesh for " + type.name + ": cached data is unusable");
+        world.log().debugError("navigation mesh for " + type.name + ": the built mesh is unusable");
         return nullptr;
     }
     s.mesh = std::move(mesh);

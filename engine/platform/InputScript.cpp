@@ -1,5 +1,6 @@
 #include "engine/platform/InputScript.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -116,15 +117,17 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     return script;
 }
 
+// A script of timed commands is a few kilobytes; this is far beyond any.
+constexpr size_t kMaxScriptBytes = 16u << 20;
+
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream f(path);
-    if (!f) {
-        error = "cannot read " + path;
+    // Only a regular file of a bounded size: a directory, a device or a pipe is refused by name.
+    FileText f = readRegularFile(path, kMaxScriptBytes);
+    if (!f.text) {
+        error = "cannot read " + path + ": " + f.error;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    auto s = parse(ss.str(), error);
+    auto s = parse(*f.text, error);
     if (!s) error = path + ": " + error;
     return s;
 }

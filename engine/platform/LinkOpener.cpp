@@ -48,6 +48,9 @@ LinkCheck checkLink(std::string_view url) {
         if (u < 0x20 || u == 0x7f) return refuse("control character in link");
         if (u == ' ') return refuse("space in link");
         if (u >= 0x80) return refuse("non-ASCII character in link");
+        // Harmless without a shell, but no link of the game holds them.
+        if (c == '"' || c == '\'' || c == '`' || c == '|' || c == '&' || c == '$')
+            return refuse(std::string("character '") + c + "' in link");
     }
     // scheme = letter *( letter / digit / "+" / "-" / "." ) ":"
     size_t colon = 0;
@@ -70,6 +73,8 @@ LinkCheck checkLink(std::string_view url) {
     // A web link names a host; a store link names a page ("details?id=...").
     if (rest.empty() || rest[0] == '/' || (kind == LinkKind::Web && (rest[0] == '?' || rest[0] == '#')))
         return refuse(kind == LinkKind::Web ? "no host" : "no page");
+    // A program handed the link would take a leading '-' for an option.
+    if (rest[0] == '-') return refuse(kind == LinkKind::Web ? "host starts with '-'" : "page starts with '-'");
     return LinkCheck{kind, {}};
 }
 

@@ -24,7 +24,10 @@ public:
     // missing. Never throws for a bad file: a corrupt or foreign file is moved aside to
     // "<file>.corrupt-<N>" and the store starts empty; when the file cannot be used at all
     // (unwritable directory, locked by another process) the store lives in memory for this run.
-    // Either way `*warning` says what happened; it is cleared when all went well.
+    // When the file can be read but not written (a read-only file or folder, or a store written
+    // by a newer version of the game, which is never moved aside), its settings are copied into
+    // an in-memory store for this run. Either way `*warning` says what happened, once; it is
+    // cleared when all went well.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, std::string* warning = nullptr);
     // A store that keeps nothing beyond its own lifetime.
     static std::unique_ptr<SettingsStore> openInMemory();
@@ -58,6 +61,8 @@ public:
 private:
     SettingsStore(sqlite3* db, std::filesystem::path file);
     // Takes a connection whose layout is ready; null (connection closed) if its statements fail.
+    // An in-memory store holding every setting of `file`, read without writing to it.
+    static std::unique_ptr<SettingsStore> openMemoryCopy(const std::filesystem::path& file, std::string& error);
     static std::unique_ptr<SettingsStore> adopt(sqlite3* db, std::filesystem::path file, std::string& error);
     bool prepareStatements();
     // Positions the lookup statement on `key`'s row if it holds `kind`; the caller resets it.

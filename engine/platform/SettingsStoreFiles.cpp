@@ -74,7 +74,8 @@ bool ensurePrivateFile(const fs::path& file, std::string& error) {
 Header inspectHeader(const fs::path& file, std::string& error) {
     static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
     static constexpr size_t kHeaderSize = 100;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe at the store's path must not hold the start-up.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = describeErrno("cannot read", file);
         return Header::Unreadable;

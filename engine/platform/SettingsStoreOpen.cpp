@@ -50,6 +50,44 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
     return adopt(attempt.db, {}, error);
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::openMemoryCopy(const std::filesystem::path& file, std::string& error) {
+    std::unique_ptr<SettingsStore> copy = openInMemory();
+    if (!copy) {
+        error = "no memory for a store";
+        return nullptr;
+    }
+    // Read-only first; in a folder where not even the shared-memory index can be made, as an
+    // immutable file (its last writer closed it cleanly, so the log holds nothing).
+    const std::string uri = "file:" + file.string() + "?immutable=1";
+    for (auto [name, flags] : {std::pair{file.string(), SQLITE_OPEN_READONLY},
+                               std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+        sqlite3* src = nullptr;
+        if (sqlite3_open_v2(name.c_str(), &src, flags, nullptr) != SQLITE_OK) {
+            error = src ? sqlite3_errmsg(src) : "cannot open";
+            sqlite3_close_v2(src);
+            continue;
+        }
+        sqlite3_busy_timeout(src, kBusyTimeoutMs);
+        sqlite3_stmt* rows = nullptr;
+        int rc = sqlite3_prepare_v2(src, "SELECT key, type, value FROM settings", -1, &rows, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+            sqlite3_stmt* put = copy->upsert_;
+            sqlite3_bind_value(put, 1, sqlite3_column_value(rows, 0));
+            sqlite3_bind_value(put, 2, sqlite3_column_value(rows, 1));
+            sqlite3_bind_value(put, 3, sqlite3_column_value(rows, 2));
+            rc = sqlite3_step(put) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+            sqlite3_reset(put);
+            sqlite3_clear_bindings(put);
+        }
+        if (rc != SQLITE_DONE) error = sqlite3_errmsg(src);
+        sqlite3_finalize(rows);
+        sqlite3_close_v2(src);
+        if (rc == SQLITE_DONE) return copy;
+        copy->deleteAll();
+    }
+    return nullptr;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file, std::string* warning) {
     std::string notes;  // what happened on the way, for the warning
     auto inMemory = [&](const std::string& why) {
@@ -57,6 +95,17 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
             *warning = notes + "Settings store " + file.string() + " cannot be used (" + why +
                        "); settings will not be kept after this run.";
         return openInMemory();
+    };
+
+    // A file that can be read but not written: its settings are kept for this run, in memory.
+    auto readOnly = [&](const std::string& why) {
+        std::string copyError;
+        std::unique_ptr<SettingsStore> copy = openMemoryCopy(file, copyError);
+        if (!copy) return inMemory(why);
+        if (warning)
+            *warning = notes + "Settings store " + file.string() + " cannot be written (" + why +
+                       "); its settings were read, and changes will not be kept after this run.";
+        return copy;
     };
 
     std::string error;
@@ -80,12 +129,20 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
             outcome = attempt.outcome;
         }
 
+        if (outcome.verdict == schema::Verdict::Ready && sqlite3_db_readonly(attempt.db, "main") == 1) {
+            // SQLite opens a file it may not write read-only without a word.
+            sqlite3_close_v2(attempt.db);
+            return readOnly("the file is read-only");
+        }
+        if (outcome.verdict == schema::Verdict::Newer) return readOnly(outcome.detail);
         if (outcome.verdict == schema::Verdict::Ready) {
             std::unique_ptr<SettingsStore> store = adopt(attempt.db, file, error);
             if (!store) return inMemory(error);
             if (warning) *warning = notes;
             return store;
         }
+        if (outcome.verdict == schema::Verdict::Unusable && header == files::Header::SqliteMagic && round == 0)
+            return readOnly(outcome.detail);
         if (outcome.verdict == schema::Verdict::Unusable || round == 1) return inMemory(outcome.detail);
 
         std::optional<std::filesystem::path> aside = files::moveAside(file, error);

@@ -80,6 +80,9 @@ Outcome prepare(sqlite3* db) {
         if (applicationId != kApplicationId)
             return {Verdict::Foreign, "an SQLite database of another program (application id " +
                                           std::to_string(applicationId) + ")"};
+        if (version > kLayoutVersion)
+            return {Verdict::Newer, "written by a newer version of the game (settings layout version " +
+                                        std::to_string(version) + ")"};
         if (version != kLayoutVersion)
             return {Verdict::Foreign, "unknown settings layout version " + std::to_string(version)};
         if (objects != std::vector<std::string>{"table settings"} || !hasOurColumns(db, rc)) {

@@ -19,6 +19,7 @@ enum class Verdict {
     Corrupt,   // SQLite cannot read it as a database
     Foreign,   // a readable database that is not a settings store
     Unusable,  // cannot be judged now (locked by another process, I/O error, read-only...)
+    Newer,     // our store, in a layout a newer version of the game wrote: read it, change nothing
 };
 
 struct Outcome {

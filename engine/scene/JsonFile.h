@@ -2,6 +2,7 @@
 // column instead of throwing.
 #pragma once
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Diagnostics.h"
 
@@ -15,11 +16,8 @@ namespace st {
 std::optional<Json> parseJson(std::string_view text, const std::string& file, Diagnostics& diag);
 // Reads and parses the file at `path` (errors name it by `path`).
 std::optional<Json> readJsonFile(const std::string& path, Diagnostics& diag);
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::string> readTextFile(const std::string& path);
-
-// "/objects/3" + "children" → "/objects/3/children"; keys are escaped as JSON pointers do.
-std::string jsonPathJoin(const std::string& base, std::string_view key);
-std::string jsonPathJoin(const std::string& base, size_t index);
+// The whole file, or nullopt when it cannot be read (`error` says why: only regular files of a
+// bounded size are read).
+std::optional<std::string> readTextFile(const std::string& path, std::string* error = nullptr);
 
 }  // namespace st

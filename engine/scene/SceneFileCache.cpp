@@ -11,20 +11,25 @@ std::shared_ptr<const Json> SceneFileCache::get(const std::string& path, Diagnos
     if (!ec) {
         std::lock_guard lock(mutex_);
         auto it = entries_.find(path);
-        if (it != entries_.end() && it->second.modified == modified && it->second.size == size)
+        if (it != entries_.end() && it->second.modified == modified && it->second.size == size) {
+            diag.append(it->second.warnings);
             return it->second.document;
+        }
     }
-    std::optional<std::string> text = readTextFile(path);
+    std::string why;
+    std::optional<std::string> text = readTextFile(path, &why);
     if (!text) {
-        diag.error(path, "", "", "cannot read the scene file");
+        diag.error(path, "", "", "cannot read the scene file: " + why);
         return nullptr;
     }
-    std::optional<Json> doc = parseJson(*text, path, diag);
+    Diagnostics found;
+    std::optional<Json> doc = parseJson(*text, path, found);
+    diag.append(found);
     if (!doc) return nullptr;
     auto shared = std::make_shared<const Json>(std::move(*doc));
     if (!ec) {
         std::lock_guard lock(mutex_);
-        entries_[path] = Entry{modified, size, shared};
+        entries_[path] = Entry{modified, size, shared, std::move(found)};
     }
     return shared;
 }

@@ -26,6 +26,7 @@ private:
         std::filesystem::file_time_type modified;
         std::uintmax_t size = 0;
         std::shared_ptr<const Json> document;
+        Diagnostics warnings;  // what parsing the text found (repeated keys), given with every hit
     };
     std::mutex mutex_;
     std::map<std::string, Entry> entries_;

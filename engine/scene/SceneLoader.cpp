@@ -128,12 +128,17 @@ private:
 };
 
 size_t countObjects(const Json& list) {
-    if (!list.is_array()) return 0;
     size_t n = 0;
-    for (const Json& o : list) {
-        ++n;
-        if (o.is_object())
-            if (auto c = o.find("children"); c != o.end()) n += countObjects(*c);
+    std::vector<const Json*> lists{&list};
+    while (!lists.empty()) {
+        const Json& l = *lists.back();
+        lists.pop_back();
+        if (!l.is_array()) continue;
+        for (const Json& o : l) {
+            ++n;
+            if (o.is_object())
+                if (auto c = o.find("children"); c != o.end()) lists.push_back(&*c);
+        }
     }
     return n;
 }
@@ -285,10 +290,8 @@ bool Builder::applyProperty(GameObject& o, const std::string& key, const Json& v
 }
 
 bool Builder::readVec3(const Json& v, Vec3& out, const std::string& path, const Scope& s, const GameObject& o) {
-    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) {
-        out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    if (v.is_array() && v.size() == 3 && jsonFloat(v[0], out.x) && jsonFloat(v[1], out.y) && jsonFloat(v[2], out.z))
         return true;
-    }
     fail(s, path, &o, "expected [x, y, z], got " + v.dump());
     return false;
 }
@@ -597,7 +600,9 @@ std::shared_ptr<PreparedScene> prepareSceneText(std::string_view text, const std
     std::optional<Json> doc = parseJson(text, file, diag);
     if (!doc) return refused(file, std::move(name), std::move(diag));
     if (progress) progress(0.2f);
-    return prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
+    auto scene = prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
+    scene->diagnostics.append(diag);
+    return scene;
 }
 
 std::shared_ptr<PreparedScene> prepareScene(const std::string& file, const SceneLoadInputs& inputs, std::string name,
@@ -607,12 +612,15 @@ std::shared_ptr<PreparedScene> prepareScene(const std::string& file, const Scene
         std::shared_ptr<const Json> doc = cache->get(file, diag);
         if (!doc) return refused(file, std::move(name), std::move(diag));
         if (progress) progress(0.2f);
-        return prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
+        auto scene = prepareSceneDocument(*doc, file, inputs, std::move(name), progress);
+        scene->diagnostics.append(diag);
+        return scene;
     }
-    std::optional<std::string> text = readTextFile(file);
+    std::string why;
+    std::optional<std::string> text = readTextFile(file, &why);
     if (!text) {
         Diagnostics diag;
-        diag.error(file, "", "", "cannot read the scene file");
+        diag.error(file, "", "", "cannot read the scene file: " + why);
         return refused(file, std::move(name), std::move(diag));
     }
     return prepareSceneText(*text, file, inputs, std::move(name), progress);

@@ -2,6 +2,7 @@
 // its own, the loader's findings and the game's rules, every problem once.
 #include "game/content/SceneCheck.h"
 
+#include "engine/audio/SoundLibrary.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/SceneLoader.h"
@@ -51,14 +52,16 @@ void addDiagnostics(const Diagnostics& d, const std::filesystem::path& dir, std:
     }
 }
 
-std::set<std::string> clipNames(const std::filesystem::path& dir, bool& found) {
+// The clip names of the content's sounds files; their problems are the check's too.
+std::set<std::string> clipNames(const std::filesystem::path& dir, bool& found, std::vector<ContentProblem>& out) {
     std::set<std::string> names;
-    std::ifstream in(dir / "sounds" / "sounds.json");
-    found = static_cast<bool>(in);
+    std::error_code ec;
+    found = std::filesystem::is_directory(dir / "sounds", ec);
     if (!found) return names;
-    const Json j = Json::parse(in, nullptr, false);
-    if (j.is_object() && j.contains("clips") && j["clips"].is_object())
-        for (auto it = j["clips"].begin(); it != j["clips"].end(); ++it) names.insert(it.key());
+    SoundLibrary sounds;
+    for (const std::string& problem : sounds.load(dir / "sounds"))
+        out.push_back(ContentProblem{"sounds", "", "error: " + problem});
+    for (const auto& [clip, id] : sounds.clips()) names.insert(clip);
     return names;
 }
 
@@ -80,6 +83,9 @@ std::vector<ContentProblem> findContentProblems(const std::filesystem::path& con
     std::set<std::string> seenLoader;
     addDiagnostics(project.diagnostics, contentDir, out, seenLoader);
     if (!project.ok()) return out;
+    if (project.scenes.empty())
+        out.push_back(ContentProblem{relativeTo(contentDir, projectFile.string()), "/scenes",
+                                     "error: the build list is empty: there is no scene to start"});
 
     // The engine's types and the game's, as the program registers them.
     HostOptions options;
@@ -93,7 +99,7 @@ std::vector<ContentProblem> findContentProblems(const std::filesystem::path& con
     SceneLoadInputs inputs{types, project.layers, project.templates};
 
     bool haveSounds = false;
-    const std::set<std::string> clips = clipNames(contentDir, haveSounds);
+    const std::set<std::string> clips = clipNames(contentDir, haveSounds, out);
     std::vector<std::string> sceneNames;
     for (const BuildEntry& e : project.scenes) sceneNames.push_back(e.name);
     check::Controllers controllers{contentDir, {}, {}};

@@ -1,7 +1,8 @@
 // The loading screen: loads the level stored under "leveltoloadz" in the background behind a
 // progress bar that grows by ten percent a second, and lets the level take over at the
-// 60 percent step. With no stored level, or one the build does not have, the screen stands
-// still with its bar empty.
+// 60 percent step. When there is nothing it can load (no stored level, a name that is not one of
+// the levels, a level file with errors) the screen stands still for a while, then says so and
+// goes back to the level selection, so the player is never stuck here.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Link.h"
 #include "engine/scene/SceneLoadOperation.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/flow/SceneLoadCodec.h"
 
 #include <memory>
@@ -24,13 +26,17 @@ private:
     float perx = 0.0f;                          // progress shown, in percent
 
 public:
-    ComponentLink<Image> bar;  // fill amount = perx / 100
+    ComponentLink<Image> bar;     // fill amount = perx / 100
+    ComponentLink<Text> problem;  // says why the screen goes back, when it does
+    static constexpr float kStandStill = 4.0f;   // seconds the screen waits before it gives up
+    static constexpr float kShowProblem = 2.5f;  // seconds the message stands before going back
 
     static void describe(Fields<Loading>& f) {
         f.state("async", &Loading::async);
         f.state("sceneName", &Loading::sceneName);
         f.state("perx", &Loading::perx);
         f.field("bar", &Loading::bar);
+        f.field("problem", &Loading::problem);
         f.handler("ProgressBarCount", &Loading::ProgressBarCount);
         f.handler("ActivateScene", &Loading::ActivateScene);
     }
@@ -44,6 +50,7 @@ public:
 
 private:
     Routine LoadScene();
+    Routine GiveUp(std::string why);
     void load();
     void ProgressBarCount();
 };

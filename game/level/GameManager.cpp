@@ -81,7 +81,7 @@ void GameManager::update() {
     }
     if (time2 >= 0) {
         if (islevelfailed) return;
-        time2 = static_cast<int>(time);  // truncates toward zero: 0 while time lies in (-1, 1)
+        time2 = saturatingInt(time);  // truncates toward zero: 0 while time lies in (-1, 1)
         char label[32];
         std::snprintf(label, sizeof label, "%d:%02d", minutes, seconds);
         const bool lastSeconds = minutes * 60 + seconds <= 10 && time <= 11.0f;  // what the label shows

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ClientTestTypes.h"
-#include "engine/audio/sdl/SoundLibrary.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/host/Host.h"
 #include "engine/client/Client.h"
 

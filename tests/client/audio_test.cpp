@@ -8,8 +8,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/MixerBackend.h"
-#include "engine/audio/sdl/SoundLibrary.h"
-#include "engine/audio/sdl/SoundRecipe.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/audio/SoundRecipe.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@
 #include "engine/render/gl/InterfaceDrawing.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainDeformer.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,25 @@ TEST(Renderer, TerrainEditsTravelAsTheEditedBlockOnly) {
     ASSERT_TRUE(data.setAlphamaps(5, 5, layers));
     f.frames(1);
     EXPECT_EQ(f.client->renderer().stats().terrainBytes, 3u * 3u * 4u);
+}
+
+TEST(Renderer, ACraterSendsItsTwoBlocksOnly) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    GameObject& hills = *f.world().find("Hills");
+    auto& deformer = hills.addComponent<TerrainDeformer>();
+    f.frames(2);
+    TerrainData& data = hills.getComponent<Terrain>()->terrainData();
+    const uint64_t before = data.version();
+    deformer.DestroyTerrain(Vec3(0, 0, 60), 10.0f);  // the middle of the hills
+    const auto edits = data.editsSince(before);
+    ASSERT_EQ(edits.size(), 2u);
+    f.frames(1);
+    // The height block with its ring of neighbours (32 bytes a vertex) and the painted texels.
+    const size_t heights = static_cast<size_t>(edits[0].width + 2) * (edits[0].height + 2) * 32u;
+    const size_t texels = static_cast<size_t>(edits[1].width) * edits[1].height * 4u;
+    EXPECT_EQ(f.client->renderer().stats().terrainBytes, heights + texels);
+    EXPECT_LT(heights + texels, 65u * 33u * 32u / 10);
 }
 
 }  // namespace

@@ -56,13 +56,14 @@ TEST_F(Screens, EveryScreenOnTheRoadToAFightIsAPicture) {
         std::vector<std::string> args;
         double largestShare;  // at most
         int colours;          // at least
+        int status = 0;       // the bot's runs stop before a level ends: 5
     };
     const std::vector<Shot> shots = {
         {"main-menu", {"--frames", "30"}, 0.6, 12},
         {"level-selection", {"--scene", "Level_selection", "--frames", "30"}, 0.6, 8},
         // The bot taps PLAY, Level1 and GO within two seconds; the loading screen stands for five.
-        {"loading", {"--autoplay", "--frames", "280"}, 0.97, 3},
-        {"level1-fight", {"--autoplay", "--scene", "Level1", "--frames", "2400"}, 0.6, 12},
+        {"loading", {"--autoplay", "--frames", "280"}, 0.97, 3, 5},
+        {"level1-fight", {"--autoplay", "--scene", "Level1", "--frames", "2400"}, 0.6, 12, 5},
     };
     for (const Shot& s : shots) {
         const auto file = dir / (std::string(s.name) + ".png");
@@ -70,7 +71,7 @@ TEST_F(Screens, EveryScreenOnTheRoadToAFightIsAPicture) {
         args.insert(args.end(), {"--screenshot", file.string()});
         std::filesystem::create_directories(dir / s.name);
         const ProgramRun r = stomptown(args, dir / s.name);
-        ASSERT_EQ(r.status, 0) << s.name << ": " << r.err;
+        ASSERT_EQ(r.status, s.status) << s.name << ": " << r.err;
         const Png png(file);
         ASSERT_EQ(png.w, 1280) << s.name;
         ASSERT_EQ(png.h, 720) << s.name;

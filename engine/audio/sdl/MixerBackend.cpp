@@ -1,6 +1,6 @@
 #include "engine/audio/sdl/MixerBackend.h"
 
-#include "engine/audio/sdl/SoundLibrary.h"
+#include "engine/audio/SoundLibrary.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

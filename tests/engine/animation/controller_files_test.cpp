@@ -118,9 +118,14 @@ TEST_F(ControllerFilesTest, ABadFileIsOneErrorPerAnimatorAndLeavesItInert) {
     };
     for (const FileCase& c : {FileCase{"broken.json", "not valid JSON"},
                               FileCase{"bad_state.json", "states[0].length: a clip length must be above 0"},
-                              FileCase{"missing.json", "cannot read the file"}}) {
+                              FileCase{"missing.json", "cannot read the file"},
+                              FileCase{"number_overflow.json", "not valid JSON at line 1, column 40: number overflow"},
+                              FileCase{"too_deep.json", "not valid JSON at line 1, column 238: nested deeper than 200"},
+                              FileCase{"huge_gravity.json", "gravity: 1e+30 is out of range"},
+                              FileCase{"huge_velocity.json", "states[0].rootMotion.velocity: 1e+30 is out of range"}}) {
         SCOPED_TRACE(c.file);
         trace.clear();
+        const size_t readBefore = system->cache().filesRead();
         GameObject& a = actor("A");
         GameObject& b = actor("B");
         Animator& first = animate(a, c.file);
@@ -135,10 +140,12 @@ TEST_F(ControllerFilesTest, ABadFileIsOneErrorPerAnimatorAndLeavesItInert) {
         EXPECT_EQ(errors[0].rfind("Animator on A: controller \"" + std::string(c.file) + "\": ", 0), 0u) << errors[0];
         EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
         EXPECT_EQ(errors[1].rfind("Animator on B:", 0), 0u) << errors[1];
+        EXPECT_EQ(errors[1].substr(errors[1].find(':')), errors[0].substr(errors[0].find(':')));
+        EXPECT_EQ(system->cache().filesRead(), readBefore + 1) << "the failure is remembered";
         t.world.destroy(a);
         t.world.destroy(b);
     }
-    EXPECT_EQ(system->cache().filesRead(), 3u);
+    EXPECT_EQ(system->cache().filesRead(), 7u);
 }
 
 TEST_F(ControllerFilesTest, ParameterMistakesAreOneDebugLinePerName) {

@@ -2,7 +2,11 @@
 
 #include "engine/navigation/NavBake.h"
 
+#include <DetourNavMesh.h>
+
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 namespace st::test {
 namespace {
@@ -101,23 +105,80 @@ TEST(NavMeshCache, SourcesChangingMidSceneWaitForTheNextScene) {
     EXPECT_EQ(nav.stats().builds, 2);
 }
 
+// The file's header: magic, key, payload size, payload checksum (8 bytes each).
+constexpr size_t kHeader = 32;
+
+std::vector<unsigned char> readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes a payload with a checksum that matches it, as a damaged build or a hostile file would.
+void writeWithMatchingChecksum(const std::filesystem::path& file, std::vector<unsigned char> bytes) {
+    const uint64_t sum = NavMeshCache::checksum(bytes.data() + kHeader, bytes.size() - kHeader);
+    std::memcpy(bytes.data() + 24, &sum, 8);
+    writeAll(file, bytes);
+}
+
+template <class T>
+void put(std::vector<unsigned char>& bytes, size_t at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
 TEST(NavMeshCache, DamagedFilesAreRebuilt) {
     const auto dir = freshCacheDir();
     runStreet(dir);
     ASSERT_EQ(meshFiles(dir), 1u);
     const auto file = std::filesystem::directory_iterator(dir)->path();
-    const auto size = std::filesystem::file_size(file);
+    const std::vector<unsigned char> good = readAll(file);
+    ASSERT_GT(good.size(), kHeader + sizeof(dtMeshHeader));
+    const size_t payload = good.size() - kHeader;
+    auto changed = [&](auto edit) {
+        std::vector<unsigned char> b = good;
+        edit(b);
+        return b;
+    };
     struct Case {
         const char* what;
         std::function<void()> damage;
     } cases[] = {
-        {"truncated", [&] { std::filesystem::resize_file(file, size / 2); }},
-        {"another key inside", [&] {
-             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-             f.seekp(8);
-             f.put('\x5a');
-         }},
+        {"truncated", [&] { std::filesystem::resize_file(file, good.size() / 2); }},
+        {"another key inside", [&] { writeAll(file, changed([](auto& b) { b[8] ^= 0x5a; })); }},
         {"not a mesh file", [&] { std::ofstream(file, std::ios::trunc) << "hello"; }},
+        {"the old layout's magic", [&] { writeAll(file, changed([](auto& b) { b[7] = '1'; })); }},
+        {"one payload byte flipped", [&] { writeAll(file, changed([&](auto& b) { b[kHeader + payload / 2] ^= 1; })); }},
+        {"two words swapped", [&] {
+             writeAll(file, changed([&](auto& b) {
+                 std::swap_ranges(b.begin() + kHeader + 64, b.begin() + kHeader + 72, b.begin() + kHeader + 72);
+             }));
+         }},
+        {"header claims 2 GiB", [&] { writeAll(file, changed([](auto& b) { put<uint64_t>(b, 16, 1ull << 31); })); }},
+        {"header claims less than the file holds",
+         [&] { writeAll(file, changed([&](auto& b) { put<uint64_t>(b, 16, payload - 4); })); }},
+        {"bytes after the payload", [&] { writeAll(file, changed([](auto& b) { b.push_back(0); })); }},
+        {"only the header", [&] { writeAll(file, std::vector<unsigned char>(good.begin(), good.begin() + kHeader)); }},
+        // Damage that carries a matching checksum still never reaches Detour.
+        {"checksummed: polygon count beyond the data",
+         [&] { writeWithMatchingChecksum(file, changed([](auto& b) { put<int>(b, kHeader + 24, 1 << 20); })); }},
+        {"checksummed: a vertex index past the vertices", [&] {
+             writeWithMatchingChecksum(file, changed([&](auto& b) {
+                 dtMeshHeader h;
+                 std::memcpy(&h, b.data() + kHeader, sizeof h);
+                 const size_t polys = kHeader + ((sizeof(dtMeshHeader) + 3) & ~size_t(3)) + 12 * h.vertCount;
+                 put<unsigned short>(b, polys + offsetof(dtPoly, verts), 0xfff0);
+             }));
+         }},
+        {"checksummed: payload cut short with the size to match", [&] {
+             auto b = good;
+             b.resize(kHeader + payload - 16);
+             put<uint64_t>(b, 16, payload - 16);
+             writeWithMatchingChecksum(file, b);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,7 +188,19 @@ TEST(NavMeshCache, DamagedFilesAreRebuilt) {
         EXPECT_TRUE(r.agentPlaced);
         // The rebuild replaced the file: the next run loads it again.
         EXPECT_EQ(runStreet(dir).stats.diskLoads, 1);
+        EXPECT_EQ(readAll(file), good);
     }
+}
+
+TEST(NavMeshCache, AnUnwritableDirectoryCostsOnlyTheFile) {
+    const auto dir = freshCacheDir();
+    std::filesystem::create_directories(dir.parent_path());
+    std::ofstream(dir) << "a file where the cache directory should be";
+    const StreetRun first = runStreet(dir);
+    EXPECT_EQ(first.stats.builds, 1);
+    EXPECT_TRUE(first.agentPlaced);
+    EXPECT_EQ(runStreet(dir).stats.builds, 1);  // nothing was saved, so it builds again
+    std::filesystem::remove(dir);
 }
 
 TEST(NavMeshCache, MemoryKeepsTheNewestMeshesAndFilesKeepAll) {

@@ -41,6 +41,15 @@ TEST(CheckLink, AcceptsWebAndStoreLinksOnly) {
         {"https://example.com/\nsecond", LinkKind::Refused},
         {"https://example.com/\x7f", LinkKind::Refused},
         {"https://ex\xc3\xa4mple.com", LinkKind::Refused},
+        {"https://example.com/\"quoted\"", LinkKind::Refused},
+        {"https://example.com/'q'", LinkKind::Refused},
+        {"https://example.com/`id`", LinkKind::Refused},
+        {"https://example.com/$(id)", LinkKind::Refused},
+        {"https://example.com/a|b", LinkKind::Refused},
+        {"https://example.com/?a=1&b=2", LinkKind::Refused},
+        {"https://-example.com", LinkKind::Refused},
+        {"market://-details?id=x", LinkKind::Refused},
+        {"https://example-site.com/-page", LinkKind::Web},
         {"https://example.com/" + std::string(LinkOpener::kMaxUrlLength - 20, 'a'), LinkKind::Web},
         {"https://example.com/" + std::string(LinkOpener::kMaxUrlLength - 19, 'a'), LinkKind::Refused},
     };
@@ -76,7 +85,7 @@ struct Opener {
 
 TEST(LinkOpener, WindowedRunHandsTheLinkToXdgOpenAsOneArgument) {
     Opener o(false);
-    const std::string url = "https://example.com/p?q=$(id)&r=`x`;s|t>u'\"";
+    const std::string url = "https://example.com/p?q=(id);s>u#top";
     EXPECT_TRUE(openLink(o.world, url));
     ASSERT_EQ(o.spawned.size(), 1u);
     EXPECT_EQ(o.spawned[0], (std::vector<std::string>{"xdg-open", url}));

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -78,10 +80,10 @@ TEST(SettingsFiles, BadFilesAreMovedAsideAndTheStoreStartsEmpty) {
              runSql(f, "PRAGMA application_id=1398033744; PRAGMA user_version=1; CREATE TABLE settings(name, val)");
          },
          true},
-        {"our id with an unknown layout version",
+        {"our id with an unknown older layout version",
          [](const fs::path& f) {
              writeStore(f, 1);
-             runSql(f, "PRAGMA user_version=2");
+             runSql(f, "PRAGMA user_version=0");
          },
          true},
         {"store cut in half",
@@ -190,6 +192,84 @@ TEST(SettingsFiles, UnusablePathGivesAWorkingStoreInMemory) {
     fs::create_directories(dir.path() / "settings.sqlite" / "inside");
     SettingsStore::open(dir.file());
     EXPECT_TRUE(fs::is_directory(dir.path() / "settings.sqlite" / "inside"));
+}
+
+TEST(SettingsFiles, AStoreOfANewerVersionIsReadAndNeverMovedAside) {
+    SettingsTempDir dir;
+    writeStore(dir.file(), 2);
+    runSql(dir.file(), "PRAGMA user_version=7");
+    const std::string before = readBytes(dir.file());
+    for (int run = 0; run < 2; ++run) {
+        std::string warning;
+        auto store = SettingsStore::open(dir.file(), &warning);
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_NE(warning.find("newer version of the game"), std::string::npos) << warning;
+        EXPECT_NE(warning.find("its settings were read"), std::string::npos) << warning;
+        EXPECT_EQ(store->getString("key1"), std::string(200, 'b'));
+        EXPECT_TRUE(store->setString("key1", "changed in memory"));
+        EXPECT_EQ(store->getString("key1"), "changed in memory");
+    }
+    EXPECT_FALSE(fs::exists(asideName(dir.file(), 1)));
+    EXPECT_EQ(readBytes(dir.file()), before) << "the newer game's file is left as it was";
+}
+
+// Runs `body` in a child process as an unprivileged user (root ignores file modes), so that
+// read-only files and folders are read-only; `dir` is handed to that user. The child's exit
+// status is body's result.
+int asUnprivileged(const fs::path& dir, const std::function<int()>& body) {
+    constexpr uid_t kNobody = 65534;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) (void)!chown(e.path().c_str(), kNobody, kNobody);
+    (void)!chown(dir.c_str(), kNobody, kNobody);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(90);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST(SettingsFiles, AReadOnlyStoreIsReadAndKeptInMemoryWithOneWarning) {
+    struct Case {
+        const char* name;
+        bool folderReadOnly;
+    };
+    for (const Case c : {Case{"read-only file in a writable folder", false}, Case{"read-only folder and file", true}}) {
+        SCOPED_TRACE(c.name);
+        SettingsTempDir dir;
+        {
+            auto store = SettingsStore::open(dir.file());
+            store->setString("leveltoloadz", "Level4");
+            store->setInt("unLockCount", 4);
+        }
+        chmod(dir.file().c_str(), 0400);
+        if (c.folderReadOnly) chmod(dir.path().c_str(), 0500);
+        const int result = asUnprivileged(dir.path(), [&] {
+            std::string warning;
+            auto store = SettingsStore::open(dir.file(), &warning);
+            if (!store || store->persistent()) return 1;
+            if (warning.find("cannot be written") == std::string::npos) return 2;
+            if (store->getString("leveltoloadz") != "Level4" || store->getInt("unLockCount") != 4) return 3;
+            if (!store->setString("leveltoloadz", "Level5") || store->getString("leveltoloadz") != "Level5") return 4;
+            return 0;
+        });
+        chmod(dir.path().c_str(), 0700);
+        EXPECT_EQ(result, 0) << "1: not in memory, 2: no warning, 3: saved settings not read, 4: writes fail";
+        auto store = SettingsStore::open(dir.file());
+        EXPECT_EQ(store->getString("leveltoloadz"), "Level4") << "the file is untouched";
+    }
+}
+
+TEST(SettingsFiles, APipeAtTheStoresPathDoesNotHoldTheStart) {
+    SettingsTempDir dir;
+    ASSERT_EQ(mkfifo(dir.file().c_str(), 0600), 0);
+    std::string warning;
+    auto store = SettingsStore::open(dir.file(), &warning);  // a blocking open would wait for ever
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_NE(warning.find("not a regular file"), std::string::npos) << warning;
 }
 
 // Sets the process umask for one scope.

@@ -46,6 +46,7 @@ struct FlowWorld {
         for (const char* name :
              {"MainMenu", "Level_selection", "LoadingLevel", "Level1", "Level3", "Level5", "Level7", "Broken"})
             scenes.addScene(name, flowData(std::string(name) + ".json"));
+        scenes.addScene("Level9", flowData("Broken.json"));  // a level whose file has errors
         world.createObject("AdsNetwork").addComponent<AdsNetwork>();  // kept across scenes
         frames(1);
         ads.calls->clear();

@@ -56,7 +56,7 @@ TEST(FlowTypes, EveryClassWithItsFieldsAndHandlers) {
         {"resume", {"pausemenu", "levelname"}, {"nextlevel"}},
         {"level_selection", {"levelname"}, {}},
         {"LockedLevel", {"amplitude", "seconds", "swings"}, {"shake"}},
-        {"Loading", {"async", "sceneName", "perx", "bar"}, {"ProgressBarCount", "ActivateScene"}},
+        {"Loading", {"async", "sceneName", "perx", "bar", "problem"}, {"ProgressBarCount", "ActivateScene"}},
         {"LoadingLevel", {}, {"load"}},
         {"playgame", {}, {"loadMainMenu"}},
         {"mainlevel", {}, {}},

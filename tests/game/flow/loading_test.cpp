@@ -1,9 +1,10 @@
 // The loading screens: Loading's stepped bar and the stored level taking over at the 60 percent
-// step (never earlier, however fast it loads), a stored value it cannot load leaving the screen
-// standing still, and LoadingLevel's fixed four seconds.
+// step (never earlier, however fast it loads), a stored value it cannot load sending the player
+// back to the level selection after a while, and LoadingLevel's fixed four seconds.
 #include "FlowFixture.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/flow/Loading.h"
 #include "game/flow/LoadingLevel.h"
 
@@ -70,32 +71,55 @@ TEST_F(LoadingScreen, BarStepsByTenAndTheLevelTakesOverAtSixtyPercent) {
     EXPECT_EQ(fw.store.getString("leveltoloadz"), "Level3");  // the choice stays stored
 }
 
-TEST_F(LoadingScreen, ALevelThatCannotTakeOverLeavesTheBarFullAndStill) {
-    enterWithStored("Broken");  // in the build list, but its file has errors
-    EXPECT_EQ(barStepsFor(12.0), (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
-    EXPECT_TRUE(stillLoadingScreen());
+// The text the screen shows when it gives up, or "".
+std::string problemText(const FlowWorld& fw) {
+    GameObject* o = fw.world.find("Canvas/Problem");
+    return o ? o->getComponent<Text>()->text : "";
+}
+
+TEST_F(LoadingScreen, ALevelThatCannotLoadSaysSoAndGoesBackToTheSelection) {
+    enterWithStored("Level9");  // a level of the build whose file has errors
+    EXPECT_EQ(barStepsFor(6.5), (std::vector<int>{10, 20, 30, 40, 50, 60}));
+    ASSERT_TRUE(stillLoadingScreen());
     EXPECT_TRUE(loader->backgroundLoad()->failed());
-    fw.seconds(5.0);
-    EXPECT_EQ(loader->percent(), 100.0f);  // the repeating step was cancelled at 100
+    EXPECT_EQ(problemText(fw), "");
+    fw.seconds(Loading::kStandStill);
+    EXPECT_EQ(problemText(fw), "Level9 could not be loaded. Back to the level selection.");
+    EXPECT_EQ(loader->percent(), 60.0f);  // the bar stopped where the load failed
+    fw.seconds(Loading::kShowProblem + 0.1);
+    EXPECT_EQ(fw.scenes.activeSceneName(), "Level_selection");
     EXPECT_TRUE(fw.world.find("Half") == nullptr);
 }
 
-TEST_F(LoadingScreen, NoStoredLevelOrOneOutsideTheBuildStandsStillWithAnEmptyBar) {
-    for (const char* stored : {static_cast<const char*>(nullptr), "", "Level99", "MainMenu.json",
-                               "../flow/data/Level3", "/tmp/Level3.json"}) {
-        SCOPED_TRACE(stored ? stored : "(absent)");
+TEST_F(LoadingScreen, NothingToLoadStandsStillThenGoesBackToTheSelection) {
+    struct Case {
+        const char* stored;
+        const char* said;
+    } cases[] = {
+        {nullptr, "No level was chosen."},
+        {"", "No level was chosen."},
+        {"Level99", "There is no level \"Level99\"."},
+        {"MainMenu", "There is no level \"MainMenu\"."},  // in the build, but not a level
+        {"Broken", "There is no level \"Broken\"."},
+        {"MainMenu.json", "There is no level \"MainMenu.json\"."},
+        {"../flow/data/Level3", "There is no level \"../flow/data/Level3\"."},
+        {"/tmp/Level3.json", "There is no level \"/tmp/Level3.json\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
         fw.store.deleteAll();
         fw.trace.clear();
-        enterWithStored(stored);
-        EXPECT_EQ(barStepsFor(8.0), std::vector<int>{0});
+        enterWithStored(c.stored);
+        EXPECT_EQ(barStepsFor(Loading::kStandStill - 0.1), std::vector<int>{0});
         EXPECT_TRUE(stillLoadingScreen());
-        EXPECT_EQ(loader->percent(), 0.0f);
         EXPECT_EQ(loader->backgroundLoad(), nullptr);
-        EXPECT_EQ(fw.scenesEntered(), std::vector<std::string>{"LoadingLevel"});
-        EXPECT_EQ(fw.trace.of("error").empty(), !stored || !*stored);  // an unknown name is logged
+        EXPECT_EQ(problemText(fw), "");
         loader->ActivateScene();  // nothing to activate
-        fw.frames(2);
-        EXPECT_TRUE(stillLoadingScreen());
+        fw.seconds(0.2);
+        EXPECT_EQ(problemText(fw), std::string(c.said) + " Back to the level selection.");
+        EXPECT_EQ(fw.scenesEntered(), std::vector<std::string>{"LoadingLevel"});
+        fw.seconds(Loading::kShowProblem);
+        EXPECT_EQ(fw.scenes.activeSceneName(), "Level_selection");
     }
 }
 

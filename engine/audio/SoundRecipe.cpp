@@ -1,4 +1,4 @@
-#include "engine/audio/sdl/SoundRecipe.h"
+#include "engine/audio/SoundRecipe.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,13 +23,23 @@ bool readWave(const std::string& s, Wave& w) {
     return true;
 }
 
+// Every number of a recipe (seconds, hertz, gains, semitones) lies well inside this.
+constexpr double kMaxNumber = 100000.0;
+
+bool finiteNumber(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!(d >= -kMaxNumber && d <= kMaxNumber)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool number(const Json& j, const char* key, float& out, std::string& error) {
     if (!j.contains(key)) return true;
-    if (!j[key].is_number()) {
-        error = std::string("\"") + key + "\" must be a number";
+    if (!finiteNumber(j[key], out)) {
+        error = std::string("\"") + key + "\" must be a number between -100000 and 100000";
         return false;
     }
-    out = j[key].get<float>();
     return true;
 }
 
@@ -126,6 +136,10 @@ bool parseRecipe(const Json& j, SoundRecipe& out, std::string& error) {
         }
         out.loop = j["loop"].get<bool>();
     }
+    if (j["layers"].size() > kMaxLayers) {
+        error = "more than " + std::to_string(kMaxLayers) + " layers";
+        return false;
+    }
     for (const Json& lj : j["layers"]) {
         if (!lj.is_object()) {
             error = "each layer must be an object";
@@ -138,11 +152,10 @@ bool parseRecipe(const Json& j, SoundRecipe& out, std::string& error) {
         }
         if (lj.contains("freq")) {
             const Json& f = lj["freq"];
-            if (f.is_number()) {
-                l.freqStart = l.freqEnd = f.get<float>();
-            } else if (f.is_array() && f.size() == 2 && f[0].is_number() && f[1].is_number()) {
-                l.freqStart = f[0].get<float>();
-                l.freqEnd = f[1].get<float>();
+            if (finiteNumber(f, l.freqStart)) {
+                l.freqEnd = l.freqStart;
+            } else if (f.is_array() && f.size() == 2 && finiteNumber(f[0], l.freqStart) &&
+                       finiteNumber(f[1], l.freqEnd)) {
             } else {
                 error = "\"freq\" must be a number or [start, end]";
                 return false;
@@ -155,12 +168,11 @@ bool parseRecipe(const Json& j, SoundRecipe& out, std::string& error) {
             return false;
         if (lj.contains("vibrato")) {
             const Json& v = lj["vibrato"];
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            if (!v.is_array() || v.size() != 2 || !finiteNumber(v[0], l.vibratoDepth) ||
+                !finiteNumber(v[1], l.vibratoRate)) {
                 error = "\"vibrato\" must be [depth in semitones, rate in Hz]";
                 return false;
             }
-            l.vibratoDepth = v[0].get<float>();
-            l.vibratoRate = v[1].get<float>();
         }
         if (lj.contains("notes")) {
             if (!lj["notes"].is_string()) {
@@ -174,6 +186,10 @@ bool parseRecipe(const Json& j, SoundRecipe& out, std::string& error) {
                     error = "'" + w + "' is not a note (A4, C#3, Eb5 or - for a rest)";
                     return false;
                 }
+                if (l.notes.size() == kMaxNotes) {
+                    error = "more than " + std::to_string(kMaxNotes) + " notes in a layer";
+                    return false;
+                }
                 l.notes.push_back(f);
             }
             if (l.beat <= 0.0f) {
@@ -185,7 +201,15 @@ bool parseRecipe(const Json& j, SoundRecipe& out, std::string& error) {
             error = "\"length\" must be positive";
             return false;
         }
+        if (l.start < 0.0f) {
+            error = "\"start\" cannot be negative";
+            return false;
+        }
         out.layers.push_back(l);
+    }
+    if (!(out.duration() <= kMaxSeconds)) {
+        error = "the sound would last longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s";
+        return false;
     }
     return true;
 }

@@ -44,6 +44,11 @@ struct SoundRecipe {
     float duration() const;  // seconds until the last layer ends
 };
 
+// Bounds a recipe is held to: it is synthesised whole at start-up.
+constexpr float kMaxSeconds = 60.0f;
+constexpr size_t kMaxLayers = 64;
+constexpr size_t kMaxNotes = 4096;
+
 // Reads a recipe; on failure returns false with the reason in `error`.
 bool parseRecipe(const Json& j, SoundRecipe& out, std::string& error);
 // Frequency of a note name ("A4" = 440 Hz, "C#3", "Eb5"); 0 for "-" or a name it cannot read.

@@ -6,7 +6,7 @@
 // cue lasts as long with a window as without.
 #pragma once
 
-#include "engine/audio/sdl/SoundRecipe.h"
+#include "engine/audio/SoundRecipe.h"
 #include "engine/core/System.h"
 
 #include <filesystem>
@@ -22,6 +22,9 @@ class SoundLibrary : public System {
 public:
     // Reads one sounds file's JSON; problems go to `errors`, and the rest is still taken.
     void add(const Json& file, const std::string& source, std::vector<std::string>& errors);
+    // Reads every *.json in `directory` (in name order); returns the problems found, also clips
+    // that name no recipe. A missing directory has no sounds.
+    std::vector<std::string> load(const std::filesystem::path& directory);
     const SoundRecipe* recipe(const std::string& id) const;
     // The recipe a clip sounds with: its own, else the name's default blip.
     SoundRecipe recipeForClip(const std::string& clip) const;
