@@ -1,5 +1,8 @@
 // One frame of navigation for a crowd on the 300 m x 300 m district: the crowd update of all
-// agents plus copying them back to their objects, as frame step 8 does it.
+// agents plus copying them back to their objects, as frame step 8 does it. Two phases are timed
+// apart: the spawn phase (the first 30 frames after every agent was given a destination, when
+// they all ask for paths at once) and the steady state (after 600 frames, when agents only ask
+// again as they arrive).
 #include "nav_city.h"
 
 #include "engine/navigation/NavMeshAgent.h"
@@ -11,6 +14,7 @@
 
 #include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,7 +28,8 @@ Vec3 streetPoint(std::mt19937& rng) {
     return rng() % 2 ? Vec3(cell(rng) * 30.0f + 1.0f, 0, along(rng)) : Vec3(along(rng), 0, cell(rng) * 30.0f + 1.0f);
 }
 
-// range(0): number of agents.
+// range(0): number of agents; range(1): 1 for Detour's crowd update alone; range(2): frames
+// run before the timing starts (0: the spawn phase, timed for its 30 frames).
 void BM_CrowdFrame(benchmark::State& state) {
     World world;
     installNavigation(world);
@@ -41,7 +46,12 @@ void BM_CrowdFrame(benchmark::State& state) {
     }
     nav.navigate(world, 1.0f / 60.0f);  // loads or builds the mesh, places the agents
     for (NavMeshAgent* a : agents) a->setDestination(streetPoint(rng));
-    for (int i = 0; i < 30; ++i) nav.navigate(world, 1.0f / 60.0f);  // paths found, crowd moving
+    const int warmUp = static_cast<int>(state.range(2));
+    for (int i = 0; i < warmUp; ++i) {
+        for (NavMeshAgent* a : agents)
+            if (!a->hasPath() && !a->pathPending()) a->setDestination(streetPoint(rng));
+        nav.navigate(world, 1.0f / 60.0f);
+    }
 
     int placed = 0;
     for (NavMeshAgent* a : agents) placed += a->isOnNavMesh();
@@ -56,10 +66,23 @@ void BM_CrowdFrame(benchmark::State& state) {
             nav.navigate(world, 1.0f / 60.0f);
     }
     state.counters["placed"] = placed;
-    state.SetLabel(crowdOnly ? "dtCrowd::update only" : "navigate");
+    state.SetLabel(std::string(warmUp == 0 ? "spawn phase, " : "steady state, ") +
+                   (crowdOnly ? "dtCrowd::update only" : "navigate"));
 }
-// range(0): agents; range(1): 1 for the bare crowd update.
-BENCHMARK(BM_CrowdFrame)->Args({50, 0})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"agents", "bare", "warmup"})
+    ->Args({50, 0, 0})
+    ->Args({200, 0, 0})
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"agents", "bare", "warmup"})
+    ->Args({50, 0, 600})
+    ->Args({200, 0, 600})
+    ->Args({200, 1, 600})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same crowd where every agent is sent after a moving target every frame (how followers
 // drive their agents).

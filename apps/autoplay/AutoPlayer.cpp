@@ -57,7 +57,7 @@ void readHealth(World& world, int& health, int& maxHealth) {
             return;
         }
     }
-    const auto giants = world.findAllOfType<game::PlayerScript>();
+    const auto& giants = world.allOfType<game::PlayerScript>();
     if (!giants.empty()) health = giants.front()->currentHealth, maxHealth = giants.front()->startingHealth;
 }
 
@@ -97,7 +97,7 @@ void AutoPlayer::readInput(World& world) {
     }
     if (scene == game::scenes::MainMenu) return onMainMenu(world);
     if (scene == game::scenes::LevelSelection) return onLevelSelection(world);
-    if (const auto managers = world.findAllOfType<game::GameManager>(); !managers.empty())
+    if (const auto& managers = world.allOfType<game::GameManager>(); !managers.empty())
         return inLevel(world, *managers.front());
     doing_ = "waiting on " + scene;
 }

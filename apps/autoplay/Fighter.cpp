@@ -5,6 +5,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "game/enemies/BruteEnemyScript.h"
 #include "game/enemies/EnemyScript.h"
+#include "game/missions/MissionPointScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +42,22 @@ constexpr int kCluster = 2;
 
 std::vector<GameObject*> Fighter::standing(World& world) {
     std::vector<GameObject*> out;
-    for (game::EnemyScript* e : world.findAllOfType<game::EnemyScript>())
+    for (game::EnemyScript* e : world.allOfType<game::EnemyScript>())
         if (!e->death && e->Surrender.activeInHierarchy()) out.push_back(&e->gameObject());
-    for (game::BruteEnemyScript* b : world.findAllOfType<game::BruteEnemyScript>())
+    for (game::BruteEnemyScript* b : world.allOfType<game::BruteEnemyScript>())
         if (!b->death && b->Surrender.activeInHierarchy()) out.push_back(&b->gameObject());
     return out;
+}
+
+GameObject* Fighter::pendingMissionPoint(World& world, const Vec3& from) {
+    GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (game::MissionPoint* p : world.findAllOfType<game::MissionPoint>()) {
+        // Walked into already: its camera cut runs, or its enemies are awake.
+        if (!p->isActiveAndEnabled() || p->Check || p->npcCam.activeInHierarchy()) continue;
+        if (float d = flatDistance(p->transform().position(), from); d < best) best = d, nearest = &p->gameObject();
+    }
+    return nearest;
 }
 
 Vec3 Fighter::steerPoint(const Vec3& from, const Vec3& to) const {
@@ -115,10 +127,14 @@ FightMove Fighter::next(const GameObject& me, bool running) {
     }
     if (now < unstuckUntil_) return withAbilities({{unstuckTurn_, 1}, false, false, false, "unsticking"});
 
-    const Vec3 goal = target_->transform().position();
+    // A mission point not yet walked into comes before any foe out of reach: its squad sleeps
+    // until then.
+    GameObject* point = pendingMissionPoint(world_, pos);
+    GameObject* goalObject = point ? point : target_;
+    const Vec3 goal = goalObject->transform().position();
     const Vec3 steer = flatDistance(goal, pos) < kStraightRun ? goal : steerPoint(pos, goal);
     const float angle = angleTo(ahead, steer - pos);
-    const std::string note = "after " + target_->name();
+    const std::string note = (point ? "to " : "after ") + goalObject->name();
     if (std::abs(angle) > (turning_ ? kTurnedEnough : kTurnOnSpot)) {
         turning_ = true;
         // Turning on the spot needs the stick centred once after a run.

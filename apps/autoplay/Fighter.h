@@ -1,5 +1,6 @@
 // What the bot does in a level each frame, from what it can see: where it stands and faces, and
-// where the enemies still standing are. It runs along the giant's walkable streets to the
+// where the enemies still standing are. A mission point it has not walked into yet comes first
+// (only a foe in reach is punched on the way); then it runs along the giant's walkable streets to the
 // nearest one, turns to face it and punches once it is in reach; when it stops getting anywhere
 // it turns away for a moment. It also says when a disc would pay (two or more foes in the lane
 // ahead, or a gunman keeping its distance there) and when magic would (two or more foes inside
@@ -35,6 +36,8 @@ public:
 
     // Enemies still standing: their "Surrender" marker is up.
     static std::vector<GameObject*> standing(World& world);
+    // The nearest mission point not yet walked into, or nullptr.
+    static GameObject* pendingMissionPoint(World& world, const Vec3& from);
 
 private:
     Vec3 steerPoint(const Vec3& from, const Vec3& to) const;

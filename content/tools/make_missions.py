@@ -113,16 +113,17 @@ def bounds(start):
 
 
 def mission_canvas(points):
-    """The overlays and win banners of the scene's mission points."""
+    """The overlays and win banners of the scene's mission points. They take no taps: the win
+    banner stays up over the win panel, whose buttons must still work."""
     children = []
     for p in points:
         children.append({"name": p + "Overlay", "active": False, "trace": True,
                          "components": {"RectTransform": rect((0.5, 0.82), (0, 0), (760, 110)),
-                                        "Image": {"sprite": "panel", "color": [0.55, 0.08, 0.06, 0.88]}},
+                                        "Image": {"sprite": "panel", "color": [0.55, 0.08, 0.06, 0.88], "raycastTarget": False}},
                          "children": [label("Label", "MISSION: STOP THE GANG ON THE STREET", 34)]})
         children.append({"name": p + "Won", "active": False, "trace": True,
                          "components": {"RectTransform": rect((0.5, 0.62), (0, 0), (620, 120)),
-                                        "Image": {"sprite": "panel", "color": [0.12, 0.5, 0.22, 0.92]}},
+                                        "Image": {"sprite": "panel", "color": [0.12, 0.5, 0.22, 0.92], "raycastTarget": False}},
                          "children": [label("Label", "MISSION COMPLETE", 50)]})
     return {"name": "MissionCanvas", "layer": "UI",
             "components": {"Canvas": {"referenceResolution": [1280, 720], "sortingOrder": 2}}, "children": children}

@@ -29,6 +29,23 @@ LEVEL_COUNT = 10
 GIANT_HEALTH = 300           # the giant form takes 60 bullets or blows of 5
 HUMAN_HEALTH = 100
 
+# Each level's name, shown under its number on the level selection, and the hint the loading
+# screen shows while it loads. The names are the levels' ideas; the levels not yet laid out
+# around theirs are still the escalated street fight, and their hints say what is there today.
+LEVELS = [
+    ("First steps", "Walk with the stick, punch J, kick K: every soldier in the district must fall before the clock runs out."),
+    ("Two forms", "Q switches between giant and human where you stand; the brutes take ten blows from either form."),
+    ("Mission points", "Walk into the glowing ring north of the start: it wakes a squad asleep further along; civilians walk the streets."),
+    ("Bus run", "Brutes join the soldiers: keep moving, and never let the gunmen shoot from 14 m in peace."),
+    ("Shellfire", "More brutes, more ray gunmen: jump Space and fly F to cross the district fast."),
+    ("Lock-on", "Throw discs with L: a throw at a gunman's lock-on cuts to slow motion."),
+    ("Rooftops", "Fly F once in the air to cross the blocks; the soldiers wait until you come within 35 m."),
+    ("Scrapyard street", "The giant's blows and discs fling parked cars and kiosks; magic (M) clears a crowd of soldiers."),
+    ("Last mission", "A wide district and many brutes: magic never hurts a brute, so fight them hand to hand."),
+    ("Everything at once", "Every kind of enemy at once: use the giant, the human form, discs and magic."),
+]
+assert len(LEVELS) == LEVEL_COUNT
+
 AUDIO_CLIPS = {"ButtonClick": "ButtonClick", "ButtonClick1": "ButtonClick1", "LevelFialSound": "LevelFail",
                "LevelCompleteSound": "LevelComplete", "textSound": "TextType", "enemyDiedSound": "EnemyDied",
                "Shoot": "Shoot", "enemyPunch": "EnemyPunch", "playerPunch": "PlayerPunch"}
@@ -303,8 +320,10 @@ def giant_level():
         {"name": "Magic", "children": magic_effects()},
         {"name": "MainCamera", "transform": {"position": [0, 12, -24]}, "components": {
             "Camera": {"fieldOfView": 55, "farClip": 900},
-            "ThirdPersonCamera": {"distance": 17, "height": 24, "lookHeight": 1, "lookAhead": 8,
-                                  "riseHeight": 40, "referenceHeight": 9},
+            # Close behind and high, a little to the right: the giant's own body hides little of
+            # what stands just in front of it.
+            "ThirdPersonCamera": {"distance": 10, "height": 30, "lookHeight": 1, "lookAhead": 10, "shoulder": 3,
+                                  "riseHeight": 44, "referenceHeight": 9},
             "PostProcessProfile": {"vignetteIntensity": 0.5}}},
         {"name": "Minimap", "components": {"MinimapDisplay": {"follow": "PlayerAnchor", "worldRadius": 80}}},
         {"name": "Sun", "transform": {"rotation": [52, 35, 0]},
@@ -419,7 +438,9 @@ def level_selection():
             "RectTransform": rect((0.5, 0.5), pos, (160, 160)),
             "Image": {"sprite": "panel", "color": list(BLUE)},
             "Button": {}, "level_selection": {"levelname": f"Level{n}"}},
-            "children": [label("Number", str(n), 60),
+            "children": [label("Number", str(n), 60, rect((0.5, 0.5), (0, 16), (160, 100))),
+                         label("Name", LEVELS[n - 1][0], 17, rect((0.5, 0), (0, 26), (156, 28)),
+                               color=(0.9, 0.93, 1, 1)),
                          {"name": "Highlight", "active": False, "components": {
                              "RectTransform": rect((0.5, 0.5), (0, 0), (184, 184)),
                              "Image": {"sprite": "ring", "color": [1, 0.85, 0.3, 1], "raycastTarget": False}}}]})
@@ -429,7 +450,7 @@ def level_selection():
                 "RectTransform": rect((0.5, 0.5), pos, (160, 160)),
                 "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]},
                 "Button": {"onClick": [bind(f"Canvas/Locks/Lock{n}", "shake", "LockedLevel")]}, "LockedLevel": {}},
-                "children": [label("Padlock", "LOCKED", 20, rect((0.5, 0), (0, 24), (150, 30)), color=(1, 0.85, 0.3, 1))]})
+                "children": [label("Padlock", "LOCKED", 20, rect((0.5, 0.5), (0, 16), (150, 30)), color=(1, 0.85, 0.3, 1))]})
     manage = {"SelectButton": "Canvas/GoButton",
               "img": [f"Canvas/Levels/Level{n}/Highlight" for n in range(1, LEVEL_COUNT + 1)]}
     for n in range(2, LEVEL_COUNT + 1):
@@ -459,8 +480,13 @@ def loading_level():
          "children": [{"name": "Bar", "components": {
              "RectTransform": rect((0.5, 0.5), (0, 0), (740, 30)),
              "Image": {"color": [0.36, 0.8, 0.42, 1], "filled": True, "fillAmount": 0}}}]},
-        label("Hint", "Punch J, kick K, jump Space, fly F once in the air; from Level 2 on, Q switches between giant and human.", 24,
-              rect((0.5, 0), (0, 80), (1100, 40)), color=(0.8, 0.85, 0.9, 1)),
+        # The general hint, which LevelHint replaces with the loading level's own.
+        {"name": "Hint", "components": {
+            "RectTransform": rect((0.5, 0), (0, 80), (1100, 40)),
+            "Text": text("Punch J, kick K, jump Space, fly F once in the air; from Level 2 on, Q switches between giant and human.",
+                         24, (0.8, 0.85, 0.9, 1)),
+            "LevelHint": {"levels": [f"Level{n}" for n in range(1, LEVEL_COUNT + 1)],
+                          "hints": [hint for _, hint in LEVELS]}}},
         label("Problem", "", 30, rect((0.5, 0.5), (0, -120), (1100, 44)), color=(1, 0.62, 0.5, 1))])
     return {"name": "LoadingLevel", "objects": [
         audio("MenuMusic"), canvas,

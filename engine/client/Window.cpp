@@ -46,8 +46,13 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // An X display named and no Wayland one: only X11 is tried, so that a display that does
+    // not answer is said in one line (the Wayland probe would print its own complaint first).
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* x = SDL_getenv("DISPLAY");
+    if (!SDL_getenv("SDL_VIDEODRIVER") && (!wayland || !*wayland) && x && *x) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError() + " (" + displayNamed() + ")";
+        error = "no display to open a window on (" + displayNamed() + "; " + SDL_GetError() + ")";
         return nullptr;
     }
     // Where no display answers, SDL falls back to drivers that draw nowhere: a window there would

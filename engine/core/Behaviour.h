@@ -21,6 +21,8 @@ class Fields;
 
 class Behaviour : public Component {
 public:
+    Behaviour() { isBehaviour_ = true; }
+
     // start runs once, before the first fixedUpdate, update or contact callback.
     virtual void start() {}
     // The default bodies mark the call as unwanted, so the world stops making it.
@@ -67,6 +69,8 @@ private:
     friend class World;
     static constexpr uint8_t kWantsUpdate = 1, kWantsFixedUpdate = 2, kWantsLateUpdate = 4;
     uint8_t wants_ = kWantsUpdate | kWantsFixedUpdate | kWantsLateUpdate;
+    // Position in the world's behaviour lists (all, then one per frame call).
+    size_t slot_[4] = {0, 0, 0, 0};
     bool started_ = false;
     bool startQueued_ = false;
 };

@@ -2,6 +2,7 @@
 // and the game's behaviours.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace st {
@@ -29,6 +30,8 @@ public:
     // Enabled, on an object that is active in the hierarchy of a world.
     bool isActiveAndEnabled() const;
     bool destroyed() const { return destroyed_; }
+    // A Behaviour (the frame calls, callbacks and handlers reach it).
+    bool isBehaviour() const { return isBehaviour_; }
 
     // Lifecycle: awake on the first activation in a world; onEnable / onDisable whenever the
     // component starts or stops taking part (enabled and active); onDestroy once, at the end.
@@ -37,10 +40,15 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
+protected:
+    // Set by Behaviour, so the world tells behaviours apart without a cast.
+    bool isBehaviour_ = false;
+
 private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    uint64_t seq_ = 0;  // order of joining a world, within its object (the per-type registries sort by it)
     bool enabled_ = true;
     bool destroyed_ = false;
     bool awoken_ = false;

@@ -96,6 +96,7 @@ private:
     bool everActive_ = false;
     World* world_ = nullptr;
     size_t tagSlot_ = 0;  // position in the world's tag index
+    uint64_t seq_ = 0;    // order of joining the world
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
     uint64_t componentsVersion_ = 0;

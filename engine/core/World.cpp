@@ -35,14 +35,54 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 
 void World::adopt(GameObject& o) {
     o.world_ = this;
+    o.seq_ = nextObjectSeq_++;
     objects_.push_back(o.shared_from_this());
     ++liveCount_;
     indexTag(o);
-    for (auto& c : o.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            behaviourSlot_[b] = behaviours_.size();
-            behaviours_.push_back(b);
-        }
+    for (auto& c : o.components_) registerComponent(o, *c);
+}
+
+void World::registerComponent(GameObject& o, Component& c) {
+    c.seq_ = nextComponentSeq_++;
+    if (c.isBehaviour_) registerBehaviour(static_cast<Behaviour&>(c));
+    if (typeSets_.empty() || c.destroyed_) return;
+    const auto key = std::make_pair(o.seq_, c.seq_);
+    for (TypeSet* set : setsFor(c)) set->add(c, key);
+}
+
+void World::unregisterComponent(Component& c) {
+    if (c.isBehaviour_) unregisterBehaviour(static_cast<Behaviour&>(c));
+    if (typeSets_.empty()) return;
+    const auto key = orderKey(c);
+    for (TypeSet* set : setsFor(c)) set->remove(key);
+}
+
+void World::registerBehaviour(Behaviour& b) {
+    static constexpr uint8_t wants[4] = {0, Behaviour::kWantsUpdate, Behaviour::kWantsFixedUpdate,
+                                         Behaviour::kWantsLateUpdate};
+    for (int list = 0; list < 4; ++list) {
+        if (list != kAllBehaviours && !(b.wants_ & wants[list])) continue;
+        b.slot_[list] = behaviourLists_[list].size();
+        behaviourLists_[list].push_back(&b);
+    }
+}
+
+std::pair<uint64_t, uint64_t> World::orderKey(const Component& c) { return {c.owner_->seq_, c.seq_}; }
+
+const std::vector<World::TypeSet*>& World::setsFor(Component& c) const {
+    auto [it, made] = setsByDynamicType_.try_emplace(std::type_index(typeid(c)));
+    if (made)
+        for (auto& [type, set] : typeSets_)
+            if (set->accepts(c)) it->second.push_back(set.get());
+    return it->second;
+}
+
+void World::fillTypeSet(TypeSet& set) const {
+    for (const auto& o : objects_) {
+        if (o->destroyed_) continue;
+        for (const auto& c : o->components_)
+            if (!c->destroyed_ && set.accepts(*c)) set.add(*c, orderKey(*c));
+    }
 }
 
 void World::adoptTree(GameObject& r, GameObject* parent) {
@@ -194,8 +234,8 @@ void World::takeOutAlone(GameObject& o) {
     o.activeInHierarchy_ = false;
     for (auto& c : comps) {
         if (c->awoken_ && !c->destroyed_) callGuarded(*c, "onDestroy", [&] { c->onDestroy(); });
+        if (!c->destroyed_) unregisterComponent(*c);
         c->destroyed_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) unregisterBehaviour(*b);
     }
     unindexTag(o, o.tag_);
     o.transform_.detachFromParent();
@@ -208,8 +248,8 @@ void World::destroyComponentNow(Component& c) {
     auto keep = c.shared_from_this();
     takeOutOfLife(c);
     if (c.awoken_) callGuarded(c, "onDestroy", [&] { c.onDestroy(); });
+    if (!c.destroyed_) unregisterComponent(c);
     c.destroyed_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) unregisterBehaviour(*b);
     ++c.owner_->componentsVersion_;
     auto& v = c.owner_->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == &c; }), v.end());
@@ -218,11 +258,13 @@ void World::destroyComponentNow(Component& c) {
 void World::unregisterBehaviour(Behaviour& b) {
     stopRoutinesOf(b);
     scheduler_.cancel(b, {});
-    auto it = behaviourSlot_.find(&b);
-    if (it == behaviourSlot_.end()) return;
-    behaviours_[it->second] = nullptr;
-    behaviourSlot_.erase(it);
-    behavioursDirty_ = true;
+    for (int list = 0; list < 4; ++list) {
+        auto& v = behaviourLists_[list];
+        if (b.slot_[list] < v.size() && v[b.slot_[list]] == &b) {
+            v[b.slot_[list]] = nullptr;
+            behaviourListDirty_[list] = true;
+        }
+    }
 }
 
 void World::keepAcrossScenes(GameObject& object) {
@@ -265,7 +307,7 @@ void World::deactivateComponents(GameObject& o) {
     std::vector<std::shared_ptr<Component>> comps = o.components_;
     for (auto& c : comps) {
         takeOutOfLife(*c);
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopRoutinesOf(*b);
+        if (c->isBehaviour_) stopRoutinesOf(static_cast<Behaviour&>(*c));
     }
 }
 
@@ -279,7 +321,7 @@ void World::bringToLife(Component& c) {
     if (c.enabled_ && !c.live_) {
         c.live_ = true;
         callGuarded(c, "onEnable", [&] { c.onEnable(); });
-        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
+        if (auto* b = c.isBehaviour_ ? static_cast<Behaviour*>(&c) : nullptr; b && !b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             pendingStarts_.push_back(b->weak_from_this());
         }
@@ -301,10 +343,7 @@ void World::componentEnabledChanged(Component& c) {
 }
 
 void World::componentAdded(GameObject& o, Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        behaviourSlot_[b] = behaviours_.size();
-        behaviours_.push_back(b);
-    }
+    registerComponent(o, c);
     if (o.activeInHierarchy_) bringToLife(c);
 }
 
@@ -519,14 +558,23 @@ void World::runPendingStarts() {
 }
 
 template <class F>
-void World::forEachBehaviour(uint8_t want, F&& call) {
-    const size_t n = behaviours_.size();
+void World::forEachBehaviour(int list, F&& call) {
+    static constexpr uint8_t wants[4] = {0, Behaviour::kWantsUpdate, Behaviour::kWantsFixedUpdate,
+                                         Behaviour::kWantsLateUpdate};
+    const uint8_t want = wants[list];
+    auto& v = behaviourLists_[list];
+    const size_t n = v.size();
     for (size_t i = 0; i < n && !abort_; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !(b->wants_ & want) || !b->isActiveAndEnabled()) continue;
+        Behaviour* b = v[i];
+        if (!b || !b->isActiveAndEnabled()) continue;
         ensureStarted(*b);
         if (abort_ || !b->isActiveAndEnabled()) continue;
         callGuarded(*b, "frame call", [&] { call(*b); });
+        // A behaviour whose call was the default body leaves the list for good.
+        if (!(b->wants_ & want) && i < v.size() && v[i] == b) {
+            v[i] = nullptr;
+            behaviourListDirty_[list] = true;
+        }
     }
 }
 
@@ -551,10 +599,12 @@ void World::compact() {
                        objects_.end());
         objectsDirty_ = false;
     }
-    if (behavioursDirty_) {
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviourSlot_[behaviours_[i]] = i;
-        behavioursDirty_ = false;
+    for (int list = 0; list < 4; ++list) {
+        if (!behaviourListDirty_[list]) continue;
+        auto& v = behaviourLists_[list];
+        v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+        for (size_t i = 0; i < v.size(); ++i) v[i]->slot_[list] = i;
+        behaviourListDirty_[list] = false;
     }
     if (routinesDirty_) {
         routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return !s.handle; }),
@@ -592,7 +642,7 @@ void World::frame(float realSeconds) {
             clock_.inFixedStep = true;
             const float frameDelta = clock_.deltaTime;
             clock_.deltaTime = clock_.fixedDeltaTime;
-            forEachBehaviour(Behaviour::kWantsFixedUpdate, [](Behaviour& b) { b.fixedUpdate(); });
+            forEachBehaviour(kFixedUpdateList, [](Behaviour& b) { b.fixedUpdate(); });
             for (auto& s : systems_) {
                 if (abort_) break;
                 s->physicsStep(*this, clock_.fixedDeltaTime);
@@ -610,7 +660,7 @@ void World::frame(float realSeconds) {
         }
     });
     // 5. update.
-    phase([&] { forEachBehaviour(Behaviour::kWantsUpdate, [](Behaviour& b) { b.update(); }); });
+    phase([&] { forEachBehaviour(kUpdateList, [](Behaviour& b) { b.update(); }); });
     // 6. Scheduled handlers, then routines.
     phase([&] { scheduler_.runDue(*this, clock_.time); });
     phase([&] { resumeRoutines(); });
@@ -628,7 +678,7 @@ void World::frame(float realSeconds) {
         }
     });
     // 9. lateUpdate.
-    phase([&] { forEachBehaviour(Behaviour::kWantsLateUpdate, [](Behaviour& b) { b.lateUpdate(); }); });
+    phase([&] { forEachBehaviour(kLateUpdateList, [](Behaviour& b) { b.lateUpdate(); }); });
     // 10. Delayed destroys.
     phase([&] { runDelayedDestroys(); });
 
@@ -674,9 +724,10 @@ void World::performSceneSwap() {
 }
 
 void World::quit() {
-    const size_t n = behaviours_.size();
+    const auto& all = behaviourLists_[kAllBehaviours];
+    const size_t n = all.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->isActiveAndEnabled())
+        if (Behaviour* b = all[i]; b && b->isActiveAndEnabled())
             callGuarded(*b, "onApplicationQuit", [&] { b->onApplicationQuit(); });
 }
 

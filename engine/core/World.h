@@ -15,10 +15,12 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/core/System.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -75,9 +77,15 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     // Costs the number of objects carrying the tag, not the size of the scene.
     size_t countActiveWithTag(std::string_view tag) const;
-    // Live objects' components of a type, active or not.
+    // Live objects' components of a type (and of the types derived from it), active or not, in
+    // the order of a walk over the objects as they entered the world. A copy: the caller may
+    // attach, destroy or add components while going through it.
     template <class T>
     std::vector<T*> findAllOfType() const;
+    // The same list, kept by the world as components join and go (the first call for a type
+    // builds it). Read it, do not change the world while going through it.
+    template <class T>
+    const std::vector<T*>& allOfType() const;
     // Live objects, in the order they entered the world.
     std::vector<GameObject*> liveObjects() const;
     size_t objectCount() const { return liveCount_; }
@@ -156,7 +164,25 @@ private:
     void compact();
     void performSceneSwap();
     template <class F>
-    void forEachBehaviour(uint8_t want, F&& call);
+    void forEachBehaviour(int list, F&& call);
+    void registerBehaviour(Behaviour& b);
+    void registerComponent(GameObject& o, Component& c);
+    void unregisterComponent(Component& c);
+
+    // The per-type registries: one per type asked for, holding the live components that are
+    // that type, sorted by (object's joining order, component's joining order), which is the
+    // order of a walk over the objects.
+    struct TypeSet {
+        virtual ~TypeSet() = default;
+        virtual bool accepts(Component& c) const = 0;
+        virtual void add(Component& c, std::pair<uint64_t, uint64_t> key) = 0;
+        virtual void remove(std::pair<uint64_t, uint64_t> key) = 0;
+    };
+    template <class T>
+    struct TypeSetOf;
+    static std::pair<uint64_t, uint64_t> orderKey(const Component& c);
+    const std::vector<TypeSet*>& setsFor(Component& c) const;
+    void fillTypeSet(TypeSet& set) const;
 
     Clock clock_;
     Trace trace_{clock_};
@@ -172,9 +198,15 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;  // attached objects; destroyed ones until compaction
     size_t liveCount_ = 0;
     bool objectsDirty_ = false;
-    std::vector<Behaviour*> behaviours_;  // every attached behaviour; null where one was removed
-    std::unordered_map<Behaviour*, size_t> behaviourSlot_;
-    bool behavioursDirty_ = false;
+    // Every attached behaviour (list 0), and those still wanting update, fixedUpdate and
+    // lateUpdate (lists 1-3), in the order they joined; null where one was taken out.
+    static constexpr int kAllBehaviours = 0, kUpdateList = 1, kFixedUpdateList = 2, kLateUpdateList = 3;
+    std::vector<Behaviour*> behaviourLists_[4];
+    bool behaviourListDirty_[4] = {false, false, false, false};
+    uint64_t nextObjectSeq_ = 1;
+    uint64_t nextComponentSeq_ = 1;
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeSet>> typeSets_;
+    mutable std::unordered_map<std::type_index, std::vector<TypeSet*>> setsByDynamicType_;
     std::vector<std::weak_ptr<Component>> pendingStarts_;
     struct StringHash {
         using is_transparent = void;
@@ -239,20 +271,52 @@ void World::deliverToObject(GameObject& o, F&& fn) {
     std::vector<std::shared_ptr<Component>> comps = o.components();
     for (auto& c : comps) {
         if (abort_) return;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) deliver(*b, [&] { fn(*b); });
+        if (c->isBehaviour_) {
+            auto* b = static_cast<Behaviour*>(c.get());
+            deliver(*b, [&] { fn(*b); });
+        }
     }
 }
 
 template <class T>
-std::vector<T*> World::findAllOfType() const {
-    std::vector<T*> out;
-    for (const auto& o : objects_) {
-        if (o->destroyed()) continue;
-        for (const auto& c : o->components())
-            if (!c->destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+struct World::TypeSetOf final : World::TypeSet {
+    std::vector<std::pair<uint64_t, uint64_t>> keys;
+    std::vector<T*> items;
+    bool accepts(Component& c) const override {
+        if constexpr (std::is_same_v<T, Component>)
+            return true;
+        else
+            return dynamic_cast<T*>(&c) != nullptr;
     }
-    return out;
+    void add(Component& c, std::pair<uint64_t, uint64_t> key) override {
+        auto at = keys.empty() || keys.back() < key ? keys.end() : std::lower_bound(keys.begin(), keys.end(), key);
+        items.insert(items.begin() + (at - keys.begin()), dynamic_cast<T*>(&c));
+        keys.insert(at, key);
+    }
+    void remove(std::pair<uint64_t, uint64_t> key) override {
+        auto at = std::lower_bound(keys.begin(), keys.end(), key);
+        if (at == keys.end() || *at != key) return;
+        items.erase(items.begin() + (at - keys.begin()));
+        keys.erase(at);
+    }
+};
+
+template <class T>
+const std::vector<T*>& World::allOfType() const {
+    auto& slot = typeSets_[std::type_index(typeid(T))];
+    if (!slot) {
+        auto set = std::make_unique<TypeSetOf<T>>();
+        fillTypeSet(*set);
+        slot = std::move(set);
+        // Each dynamic type's list of registries it belongs to is worked out again.
+        setsByDynamicType_.clear();
+    }
+    return static_cast<const TypeSetOf<T>&>(*slot).items;
+}
+
+template <class T>
+std::vector<T*> World::findAllOfType() const {
+    return allOfType<T>();
 }
 
 template <class T>

@@ -13,7 +13,7 @@
 
 namespace st {
 
-class SettingsStore;
+class Settings;
 
 struct HostOptions {
     bool headless = true;
@@ -34,7 +34,7 @@ public:
 
     World& world() { return *world_; }
     SceneManager& scenes() { return *scenes_; }
-    SettingsStore& settings() { return *settings_; }
+    Settings& settings() { return *settings_; }
     const HostOptions& options() const { return options_; }
     // What opening the settings store had to say ("" when all went well).
     const std::string& settingsWarning() const { return settingsWarning_; }
@@ -45,7 +45,7 @@ private:
     HostOptions options_;
     std::unique_ptr<World> world_;
     SceneManager* scenes_ = nullptr;
-    SettingsStore* settings_ = nullptr;
+    Settings* settings_ = nullptr;
     std::string settingsWarning_;
 };
 

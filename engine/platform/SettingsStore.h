@@ -12,6 +12,9 @@ struct sqlite3_stmt;
 
 namespace st {
 
+// A float as the write observer prints it: the shortest text that reads back as the same float.
+std::string floatText(float value);
+
 class SettingsStore {
 public:
     // Called after each write that committed: kind is "int", "float", "string", "delete" or

@@ -61,7 +61,7 @@ void MinimapDisplay::traceRemoval(const GameObject& object, bool immediate) {
 void MinimapDisplay::onEnable() {
     if (auto* s = world().system<RenderSystem>()) s->add(*this);
     // Markers that were enabled before the display came up.
-    for (MinimapMarker* m : world().findAllOfType<MinimapMarker>())
+    for (MinimapMarker* m : world().allOfType<MinimapMarker>())
         if (m->isActiveAndEnabled() && !m->removed()) track(m->gameObject(), m->icon, m->color);
 }
 

@@ -56,20 +56,29 @@ ThirdPersonCamera::Offsets ThirdPersonCamera::offsets() const {
         else if (const auto* capsule = form->getComponent<CapsuleCollider>()) h = capsule->height();
         if (h > 0.0f) k = std::clamp(h / referenceHeight, 0.1f, 4.0f);
     }
-    if (k >= 1.0f) return {distance * k, height * k, lookHeight * k, lookAhead * k, riseHeight * k};
+    if (k >= 1.0f) return {distance * k, height * k, lookHeight * k, lookAhead * k, riseHeight * k, shoulder * k};
     // A smaller form is framed lower and from further back for its size, as a person is in a
     // third-person game: the height shrinks with it, the distances behind and ahead less, and
     // the camera looks at its chest rather than its feet.
     const float near = std::sqrt(k);
-    return {distance * near, height * k, lookHeight * k + 0.5f * h * (1.0f - k), lookAhead * near, riseHeight * k};
+    return {distance * near, height * k, lookHeight * k + 0.5f * h * (1.0f - k), lookAhead * near, riseHeight * k,
+            shoulder * near};
 }
 
 Vec3 ThirdPersonCamera::lookPoint(float yawDegrees, const Offsets& o) const {
     return target.get()->transform().position() + flatDirection(yawDegrees) * o.lookAhead + Vec3(0.0f, o.lookHeight, 0.0f);
 }
 
+namespace {
+// The target's right at that yaw (the world's +X is to the right of +Z).
+Vec3 rightOf(float yawDegrees) {
+    const float r = glm::radians(yawDegrees);
+    return Vec3(std::cos(r), 0.0f, -std::sin(r));
+}
+}  // namespace
+
 Vec3 ThirdPersonCamera::place(float yawDegrees, const Offsets& o) {
-    const Vec3 feet = target.get()->transform().position();
+    const Vec3 feet = target.get()->transform().position() + rightOf(yawDegrees) * o.shoulder;
     const Vec3 eye = feet + Vec3(0.0f, o.lookHeight, 0.0f);
     const Vec3 back = -flatDirection(yawDegrees);
     const Vec3 wanted = feet + back * o.distance + Vec3(0.0f, o.height, 0.0f);
@@ -82,6 +91,13 @@ Vec3 ThirdPersonCamera::place(float yawDegrees, const Offsets& o) {
                                Vec3(0.0f, o.height + (o.riseHeight - o.height) * step, 0.0f);
             float unused = 0.0f;
             if (!blocked(eye, risen, unused)) return risen;
+        }
+        // A building too tall to clear behind: look down over the form from above it, with the
+        // way ahead in view, rather than press up against the wall low behind its back.
+        for (float back_share : {0.2f, 0.08f}) {
+            const Vec3 above = feet + back * (o.distance * back_share) + Vec3(0.0f, o.riseHeight, 0.0f);
+            float unused = 0.0f;
+            if (!blocked(eye, above, unused)) return above;
         }
     }
     // Else in front of the wall.

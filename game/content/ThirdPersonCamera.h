@@ -1,7 +1,8 @@
 // The gameplay camera: follows the active object tagged "Player" (whichever player form is out)
 // from behind and above, looking at the ground just ahead of it, swinging round as it turns. When
-// a building stands between, the camera rises over it towards a place above the target, and pulls
-// in only when even that is blocked. Its distances are for a form `referenceHeight` tall and
+// a building stands between, the camera rises over it towards a place above the target; a building
+// too tall for that puts it right above the target, looking down and ahead; it pulls in only when
+// even that is blocked. Its distances are for a form `referenceHeight` tall and
 // scale with the height of the form that is out, so the human form is seen as close as the giant.
 #pragma once
 
@@ -19,6 +20,7 @@ public:
     float height = 12.0f;          // metres above the target's feet
     float lookHeight = 5.0f;       // the point looked at, above the target's feet...
     float lookAhead = 0.0f;        // ...and this far in front of it
+    float shoulder = 0.0f;         // metres to the target's right, so it hides less of the way ahead
     float riseHeight = 0.0f;       // how high it may rise over a building (0: it only pulls in)
     float referenceHeight = 0.0f;  // the form height the distances are for (0: they do not scale)
     float followSharpness = 5.0f;  // how fast the camera closes on its place (per second)
@@ -31,6 +33,7 @@ public:
         f.field("height", &ThirdPersonCamera::height);
         f.field("lookHeight", &ThirdPersonCamera::lookHeight);
         f.field("lookAhead", &ThirdPersonCamera::lookAhead);
+        f.field("shoulder", &ThirdPersonCamera::shoulder);
         f.field("riseHeight", &ThirdPersonCamera::riseHeight);
         f.field("referenceHeight", &ThirdPersonCamera::referenceHeight);
         f.field("followSharpness", &ThirdPersonCamera::followSharpness);
@@ -51,7 +54,7 @@ public:
 private:
     // The distances for the form that is out: the fields scaled by its height.
     struct Offsets {
-        float distance, height, lookHeight, lookAhead, riseHeight;
+        float distance, height, lookHeight, lookAhead, riseHeight, shoulder;
     };
     Offsets offsets() const;
     bool lookUpTarget();

@@ -20,8 +20,8 @@ void WorldBounds::check() {
         if (!o.activeInHierarchy() || !seen.insert(&o).second) return;
         if (o.transform().position().y < floorHeight) fallen.push_back(&o);
     };
-    for (RigidBody* b : world().findAllOfType<RigidBody>()) consider(b);
-    for (CharacterController* c : world().findAllOfType<CharacterController>()) consider(c);
+    for (RigidBody* b : world().allOfType<RigidBody>()) consider(b);
+    for (CharacterController* c : world().allOfType<CharacterController>()) consider(c);
 
     const GameObject* home = respawn.get() ? respawn.get() : &gameObject();
     for (GameObject* o : fallen) {

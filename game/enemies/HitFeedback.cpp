@@ -62,7 +62,7 @@ void showHit(GameObject& victim, const GameObject& striker, bool kill) {
     sparksAt(striker, d > 1e-3f ? chest + towards / d * std::min(kTowardsStriker, d) : chest);
 
     if (!kill || !victim.world()) return;
-    for (ThirdPersonCamera* cam : victim.world()->findAllOfType<ThirdPersonCamera>())
+    for (ThirdPersonCamera* cam : victim.world()->allOfType<ThirdPersonCamera>())
         if (cam->isActiveAndEnabled()) cam->shake(kKillShake);
 }
 

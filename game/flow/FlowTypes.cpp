@@ -3,6 +3,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "game/flow/AudioManager.h"
+#include "game/flow/LevelHint.h"
 #include "game/flow/Loading.h"
 #include "game/flow/LoadingLevel.h"
 #include "game/flow/LevelManager.h"
@@ -32,6 +33,7 @@ void registerFlowTypes(TypeRegistry& types) {
     types.add<LockedLevel>();
     types.add<Loading>();
     types.add<LoadingLevel>();
+    types.add<LevelHint>();
     types.add<playgame>();
     types.add<mainlevel>();
     types.add<restartlevel>();

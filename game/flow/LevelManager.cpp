@@ -37,7 +37,7 @@ void LevelManager::describe(Fields<LevelManager>& f) {
 
 void LevelManager::start() {
     world().setTimeScale(1.0f);
-    SettingsStore* store = settingsStore(world());
+    Settings* store = settingsStore(world());
     // The first entry is always open, whatever the store holds.
     unLockCount = std::max(1, store ? store->getInt(std::string(keys::LevelComplted), 1) : 1);
     loading.setActive(false);

@@ -10,7 +10,7 @@
 namespace st::game {
 
 void Loading::start() {
-    if (SettingsStore* store = settingsStore(world())) sceneName = store->getString(std::string(keys::leveltoloadz), "");
+    if (Settings* store = settingsStore(world())) sceneName = store->getString(std::string(keys::leveltoloadz), "");
     startRoutine(LoadScene());
 }
 

@@ -48,7 +48,7 @@ void level_manage::describe(Fields<level_manage>& f) {
 void level_manage::start() {
     if (!_instance) _instance.set(this);
     if (AdsNetwork* ads = AdsNetwork::Instance()) ads->RequestBanner(false);
-    if (SettingsStore* store = settingsStore(world()))
+    if (Settings* store = settingsStore(world()))
         levelreached = store->getString(std::string(keys::savedlevel), "");
     if (auto* go = SelectButton.getComponent<Button>()) go->interactable = false;
 }

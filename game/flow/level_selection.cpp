@@ -16,7 +16,7 @@ void level_selection::onTap() { startRoutine(LoadingPage()); }
 Routine level_selection::LoadingPage() {
     flow::buttonCue();
     co_await wait(0);
-    if (SettingsStore* store = settingsStore(world())) store->setString(std::string(keys::leveltoloadz), levelname);
+    if (Settings* store = settingsStore(world())) store->setString(std::string(keys::leveltoloadz), levelname);
     level_manage* screen = level_manage::_instance.get();
     if (!screen) co_return;
     if (auto* go = screen->SelectButton.getComponent<Button>()) go->interactable = true;

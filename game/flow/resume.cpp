@@ -19,7 +19,7 @@ void resume::onTap() {
 void resume::nextlevel() {
     flow::buttonCue();
     world().setTimeScale(1.0f);
-    if (SettingsStore* store = settingsStore(world())) {
+    if (Settings* store = settingsStore(world())) {
         const std::string key(keys::savedlevel);
         if (flow::opensMoreThan(levelname, store->getString(key, ""))) store->setString(key, levelname);
     }

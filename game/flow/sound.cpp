@@ -10,7 +10,7 @@ namespace st::game {
 
 namespace {
 void storeSound(World& world, int value) {
-    if (SettingsStore* store = settingsStore(world)) store->setInt(std::string(keys::sound), value);
+    if (Settings* store = settingsStore(world)) store->setInt(std::string(keys::sound), value);
 }
 }  // namespace
 

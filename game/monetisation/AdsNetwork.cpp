@@ -9,7 +9,7 @@ ComponentLink<AdsNetwork> AdsNetwork::_instance;
 
 void AdsNetwork::awake() {
     // A later scene's copy leaves the front created earlier in charge.
-    if (world().findAllOfType<AdsNetwork>().size() > 1) {
+    if (world().allOfType<AdsNetwork>().size() > 1) {
         world().destroy(gameObject());
         return;
     }

@@ -24,7 +24,7 @@ Routine PromotionGameNew::Link() {
 }
 
 void CookiesGUIController::start() {
-    SettingsStore* store = settingsStore(world());
+    Settings* store = settingsStore(world());
     const int seen = store ? store->getInt(std::string(keys::Coockie), 0) : 0;
     if (seen == 1) gameObject().setActive(false);
     if (store) store->setInt(std::string(keys::Coockie), 1);

@@ -18,12 +18,12 @@ void setInteractable(const ObjectLink& o, bool status) {
 }
 
 int readInt(const World& w, std::string_view key) {
-    const SettingsStore* s = settingsStore(w);
+    const Settings* s = settingsStore(w);
     return s ? s->getInt(std::string(key), 0) : 0;
 }
 
 void writeInt(const World& w, std::string_view key, int value) {
-    if (SettingsStore* s = settingsStore(w)) s->setInt(std::string(key), value);
+    if (Settings* s = settingsStore(w)) s->setInt(std::string(key), value);
 }
 
 }  // namespace

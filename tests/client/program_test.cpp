@@ -105,8 +105,12 @@ TEST_F(Program, AnUnreachableDisplayGivesExitFourAndOneLine) {
     env.set("SDL_VIDEODRIVER", nullptr);
     const ProgramRun r = stomptown({"--scene", "Demo", "--frames", "30"}, dir);
     EXPECT_EQ(r.status, 4) << r.err;
-    EXPECT_NE(r.err.find("stomptown: no display to open a window on (DISPLAY=" + display + " reaches no display server)\n"),
-              std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("stomptown: no display to open a window on (DISPLAY=" + display + " reaches no display server", 0), 0u)
+        << r.err;
+    // One line of the program's own (a sanitizer build adds its report of suppressions after it).
+    size_t own = 0;
+    for (size_t at = 0; (at = r.err.find("stomptown:", at)) != std::string::npos; at += 10) ++own;
+    EXPECT_EQ(own, 1u) << r.err;
     EXPECT_EQ(r.err.find("frames"), std::string::npos) << r.err;  // no run was reported
 
     env.set("DISPLAY", nullptr);

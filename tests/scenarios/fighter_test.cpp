@@ -1,10 +1,12 @@
 // The bot's fighting moves, one frame at a time: a turn on the spot ends by the angle it reaches,
-// not by the frame it happens to be in, so the bot steers alike at every frame rate.
+// not by the frame it happens to be in, so the bot steers alike at every frame rate; a mission
+// point not yet walked into comes before a foe out of reach.
 #include "apps/autoplay/Fighter.h"
 
 #include "engine/host/Host.h"
 #include "game/GameTypes.h"
 #include "game/enemies/EnemyScript.h"
+#include "game/missions/MissionPointScript.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,42 @@ TEST(Fighter, ATurnOnTheSpotGoesOnUntilTheFoeIsNearlyAhead) {
         EXPECT_NEAR(m.stick.x, s.stick.x, 1e-3f);
         EXPECT_NEAR(m.stick.y, s.stick.y, 1e-3f);
         EXPECT_FALSE(m.punch);
+    }
+}
+
+TEST(Fighter, AMissionPointNotYetWalkedIntoComesBeforeAFoeOutOfReach) {
+    HostOptions o;
+    o.registerTypes = [](TypeRegistry& t) { game::registerGameTypes(t); };
+    Host host(o);
+    World& w = host.world();
+    GameObject& me = w.createObject("Me");  // at the origin, facing +z
+    GameObject& marker = w.createObject("Marker");
+    marker.setTag("Surrender");
+    GameObject& foe = w.createObject("Foe");
+    foe.addComponent<game::EnemyScript>().Surrender = &marker;
+    foe.transform().setPosition(Vec3(0.0f, 0.0f, 30.0f));  // straight ahead
+    GameObject& point = w.createObject("Point");
+    auto& mission = point.addComponent<game::MissionPointScript>();
+    GameObject& missionCamera = w.createObject("MissionCamera");
+    missionCamera.setActive(false);
+    mission.npcCam = &missionCamera;
+    point.transform().setPosition(Vec3(20.0f, 0.0f, 0.0f));  // due right
+    w.frame(1.0f / 60.0f);
+    autoplay::Fighter fighter(w);
+
+    autoplay::FightMove m = fighter.next(me, false);
+    EXPECT_EQ(m.note, "to Point");
+    EXPECT_NEAR(m.stick.x, 1.0f, 1e-3f);  // turns right, away from the foe ahead
+    foe.transform().setPosition(Vec3(0.0f, 0.0f, 4.0f));
+    EXPECT_TRUE(fighter.next(me, false).punch);  // a foe in reach is punched on the way
+    foe.transform().setPosition(Vec3(0.0f, 0.0f, 30.0f));
+    for (const bool cutRuns : {true, false}) {  // walked into: its camera cut, then its squad awake
+        SCOPED_TRACE(cutRuns);
+        missionCamera.setActive(cutRuns);
+        mission.Check = !cutRuns;
+        m = fighter.next(me, false);
+        EXPECT_EQ(m.note, "after Foe");
+        EXPECT_NEAR(m.stick.y, 1.0f, 1e-3f);  // runs straight at the foe ahead
     }
 }
 

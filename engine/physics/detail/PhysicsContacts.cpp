@@ -144,9 +144,9 @@ const ReceiverCache& PhysicsWorld::receivers(const GameObject& o, ReceiverCache&
     cache.behaviours = 0;
     cache.only = nullptr;
     for (const auto& c : o.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (c->isBehaviour()) {
             ++cache.behaviours;
-            cache.only = b;
+            cache.only = static_cast<Behaviour*>(c.get());
         }
     if (cache.behaviours != 1) cache.only = nullptr;
     return cache;

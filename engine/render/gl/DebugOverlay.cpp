@@ -50,7 +50,7 @@ void box(std::vector<LineVertex>& out, const Mat4& m, const Vec3& centre, const 
 }
 
 void colliders(World& world, std::vector<LineVertex>& out) {
-    for (Collider* col : world.findAllOfType<Collider>()) {
+    for (Collider* col : world.allOfType<Collider>()) {
         if (!col->isActiveAndEnabled()) continue;
         const Transform& t = col->transform();
         const Mat4& m = t.localToWorldMatrix();

@@ -163,7 +163,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     scene.horizon = glm::mix(rgb(bg), Vec3(1.0f), 0.45f);
 
     float shadowDistance = 60.0f;
-    for (RenderEnvironment* e : world.findAllOfType<RenderEnvironment>()) {
+    for (RenderEnvironment* e : world.allOfType<RenderEnvironment>()) {
         if (!e->isActiveAndEnabled()) continue;
         scene.skyAmbient = rgb(e->skyAmbient);
         scene.groundAmbient = rgb(e->groundAmbient);
@@ -179,7 +179,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     // Lights: the brightest directional light is the sun; point and spot lights flash.
     float sunPower = -1.0f;
     std::vector<PointFlash> flashes;
-    for (Light* l : world.findAllOfType<Light>()) {
+    for (Light* l : world.allOfType<Light>()) {
         if (!l->shining()) continue;
         if (l->kind == LightKind::Directional) {
             if (l->intensity <= sunPower) continue;
@@ -234,7 +234,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     Sorter sorter{scene, viewPlanes, scene.shadows ? &shadowPlanes : nullptr};
     std::vector<RigPart> parts;
     std::vector<CityPart> city;
-    for (MeshRenderer* r : world.findAllOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : world.allOfType<MeshRenderer>()) {
         if (!r->visible()) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         ++scene.objects;
@@ -293,13 +293,13 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         }
     }
 
-    for (LineRenderer* l : world.findAllOfType<LineRenderer>())
+    for (LineRenderer* l : world.allOfType<LineRenderer>())
         if (l->isActiveAndEnabled()) addRibbon(scene, l->worldPositions(), l->width, l->color);
 
-    for (Terrain* t : world.findAllOfType<Terrain>())
+    for (Terrain* t : world.allOfType<Terrain>())
         if (t->isActiveAndEnabled()) scene.terrains.push_back(t);
 
-    for (PostProcessProfile* p : world.findAllOfType<PostProcessProfile>())
+    for (PostProcessProfile* p : world.allOfType<PostProcessProfile>())
         if (p->isActiveAndEnabled() && p->vignette()) {
             scene.vignette = p->vignetteIntensity;
             scene.vignetteColor = p->vignetteColor;

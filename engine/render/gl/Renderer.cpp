@@ -9,6 +9,7 @@
 #include "engine/terrain/Terrain.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <unordered_set>
@@ -213,13 +214,21 @@ void Renderer::shadowPass() {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(programs_.depth.id());
     uniformMat(programs_.depth, "uViewProj", scene_.shadowViewProjection);
-    for (size_t i = 0; i < shapes_.size(); ++i)
+    // The nearest surface of a closed shape towards the sun is a face turned to it, so the back
+    // faces add nothing to the map; planes count from both sides. The sun's projection is not
+    // mirrored as the camera's is: its front faces wind the other way.
+    glFrontFace(GL_CCW);
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
         drawInstances(shapes_[i], shadowOffset_[i], scene_.shapes[i].shadow.size());
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     glUseProgram(programs_.depthTerrain.id());
     uniformMat(programs_.depthTerrain, "uViewProj", scene_.shadowViewProjection);
     for (Terrain* t : scene_.terrains) {
@@ -233,7 +242,8 @@ void Renderer::shadowPass() {
 }
 
 void Renderer::skyPass() {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane, where the cleared depth is
     glDepthMask(GL_FALSE);
     glUseProgram(programs_.sky.id());
     const Program& p = programs_.sky;
@@ -245,8 +255,8 @@ void Renderer::skyPass() {
     glBindVertexArray(emptyVao_.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::opaquePass() {
@@ -403,6 +413,19 @@ void Renderer::uiPass(int width, int height) {
 void Renderer::render(World& world, int width, int height) {
     stats_ = RenderStats{};
     if (!ok() || width <= 0 || height <= 0) return;
+    // With timePasses, each pass's time runs from the end of the one before to the GL's finishing it.
+    auto last = std::chrono::steady_clock::now();
+    auto lap = [&](double& into) {
+        if (!options_.timePasses) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        into = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    };
+    if (options_.timePasses) {
+        glFinish();
+        last = std::chrono::steady_clock::now();
+    }
     CollectOptions co;
     co.aspect = static_cast<float>(width) / static_cast<float>(height);
     co.shadowMapSize = options_.shadowMapSize;
@@ -411,6 +434,7 @@ void Renderer::render(World& world, int width, int height) {
     stats_.objects = scene_.objects;
     stats_.characters = scene_.characters;
     stats_.culled = scene_.culled;
+    lap(stats_.passes.gather);
 
     // Terrains: bring the GPU copies up to date (only edited blocks travel) and drop the gone.
     std::unordered_set<const Terrain*> seen;
@@ -437,15 +461,23 @@ void Renderer::render(World& world, int width, int height) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
     }
 
+    lap(stats_.passes.upload);
+
     glFrontFace(GL_CW);  // the world's axes are left-handed on screen
     glCullFace(GL_BACK);
     shadowPass();
+    lap(stats_.passes.shadow);
     glViewport(0, 0, width, height);
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a camera the sky covers every pixel the objects leave, so only depth needs clearing.
+    glClear(scene_.view.hasCamera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lap(stats_.passes.clear);
     if (scene_.view.hasCamera) {
-        skyPass();
         opaquePass();
+        lap(stats_.passes.opaque);
+        // After the opaque objects, at the far plane: only the pixels they left are shaded.
+        skyPass();
+        lap(stats_.passes.sky);
         linePass(scene_.lineTriangles, GL_TRIANGLES);
         transparentPass();
         particlePass();
@@ -457,6 +489,7 @@ void Renderer::render(World& world, int width, int height) {
             glEnable(GL_DEPTH_TEST);
         }
         vignettePass(width, height);
+        lap(stats_.passes.transparent);
     }
 
     ui_.clear();
@@ -474,6 +507,7 @@ void Renderer::render(World& world, int width, int height) {
     uiPass(width, height);
     glBindVertexArray(0);
     glUseProgram(0);
+    lap(stats_.passes.interface);
 }
 
 std::vector<uint8_t> Renderer::readPixels(int width, int height) const {

@@ -30,6 +30,15 @@ struct RendererOptions {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     int shadowMapSize = 2048;
     bool shadows = true;
+    // Waits for the GL after each pass (glFinish) to time the passes one by one: slower frames,
+    // for measuring only.
+    bool timePasses = false;
+};
+
+// Milliseconds of the last frame by pass, filled when RendererOptions::timePasses is set.
+struct PassTimes {
+    double gather = 0, upload = 0, shadow = 0, clear = 0, opaque = 0, sky = 0, transparent = 0, interface = 0;
+    double total() const { return gather + upload + shadow + clear + opaque + sky + transparent + interface; }
 };
 
 struct RenderStats {
@@ -41,6 +50,7 @@ struct RenderStats {
     int particles = 0;
     int uiQuads = 0;
     size_t terrainBytes = 0;  // terrain data sent to the GPU this frame
+    PassTimes passes;
 };
 
 class Renderer {

@@ -4,6 +4,7 @@
 #include "engine/platform/SettingsStore.h"
 
 #include "helpers/settings_temp_dir.h"
+#include "helpers/settings_write_lock.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,6 +20,7 @@ namespace st {
 namespace {
 
 using test::SettingsTempDir;
+using test::WriteLockHolder;
 
 class SettingsValues : public ::testing::Test {
 protected:
@@ -172,24 +174,6 @@ TEST_F(SettingsValues, ObserverSeesEveryCommittedWriteInOrder) {
     EXPECT_EQ(events, (std::vector<std::string>{"int Coins=-12", "float volume=0.1", "float nan=nan",
                                                 "string name=Big Foot", "delete Coins=", "deleteAll ="}));
 }
-
-// Holds the database's write lock from a second connection, as another process would.
-class WriteLockHolder {
-public:
-    explicit WriteLockHolder(const std::filesystem::path& file) {
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        locked = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    void release() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
-    ~WriteLockHolder() {
-        release();
-        sqlite3_close(db_);
-    }
-    bool locked = false;
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 TEST_F(SettingsValues, WriteWaitsForABriefLockAndFailsCleanlyOnALongOne) {
     store->setInt("Coins", 1);

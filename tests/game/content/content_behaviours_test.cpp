@@ -149,6 +149,20 @@ TEST(ThirdPersonCamera, RisesOverALowBuildingAndPullsInBeforeOneTooTallToClear) 
     }
 }
 
+// A block too tall to rise over stands a few metres behind the form: the camera looks down over
+// the form from above it rather than against the block's face low behind it.
+TEST(ThirdPersonCamera, LooksDownFromAboveWhenATallBlockStandsBehind) {
+    CameraWorld w;
+    w.cam->riseHeight = 40.0f;
+    w.box("Block", Vec3(0, 100, -30), Vec3(40, 200, 44));  // its face 8 m behind the form
+    w.seconds(3);
+    EXPECT_GT(w.at().y, 35.0f);
+    EXPECT_GT(w.at().z, -8.0f);
+    EXPECT_LT(w.at().z, 0.0f);
+    const Vec3 forward = w.camObject.transform().forward();
+    EXPECT_GT(forward.z, 0.0f);  // still facing the way the form faces
+}
+
 // Taller forms: everything scales with the height. Smaller ones are seen lower and from
 // further back for their size (the height scales, the distance by its square root), looking at
 // the chest: a person fills a fair part of the view, seen from behind, with the street ahead.

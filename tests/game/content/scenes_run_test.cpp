@@ -6,7 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraSystem.h"
 #include "engine/ui/Button.h"

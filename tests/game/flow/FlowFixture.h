@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/host/Host.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/AudioManager.h"
 #include "game/flow/FlowTypes.h"
@@ -38,7 +38,7 @@ struct FlowWorld {
     }()};
     World& world = host.world();
     SceneManager& scenes = host.scenes();
-    SettingsStore& store = host.settings();
+    Settings& store = host.settings();
     st::test::TraceLog trace{world};
     st::test::FakeAds ads = st::test::FakeAds::install(world);
 

@@ -58,6 +58,7 @@ TEST(FlowTypes, EveryClassWithItsFieldsAndHandlers) {
         {"LockedLevel", {"amplitude", "seconds", "swings"}, {"shake"}},
         {"Loading", {"async", "sceneName", "perx", "bar", "problem"}, {"ProgressBarCount", "ActivateScene"}},
         {"LoadingLevel", {}, {"load"}},
+        {"LevelHint", {"levels", "hints"}, {}},
         {"playgame", {}, {"loadMainMenu"}},
         {"mainlevel", {}, {}},
         {"restartlevel", {}, {}},

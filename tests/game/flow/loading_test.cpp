@@ -1,6 +1,7 @@
 // The loading screens: Loading's stepped bar and the stored level taking over at the 60 percent
 // step (never earlier, however fast it loads), a stored value it cannot load sending the player
-// back to the level selection after a while, and LoadingLevel's fixed four seconds.
+// back to the level selection after a while, the hint line fitting the stored level, and
+// LoadingLevel's fixed four seconds.
 #include "FlowFixture.h"
 
 #include "engine/ui/Image.h"
@@ -130,6 +131,21 @@ TEST_F(LoadingScreen, ActivateSceneLetsAReadyLevelTakeOverEarly) {
     fw.frames(2);  // allowed at the end of one frame, it takes over as the next begins
     EXPECT_EQ(fw.scenes.activeSceneName(), "Level5");
     EXPECT_LT(tookOverAt(fw, "Level5") - firstStep, 1.5);
+}
+
+TEST_F(LoadingScreen, TheHintIsTheLoadingLevelsOwnOrElseTheGeneralOne) {
+    // The fixture lists hints for Level3 and Level5; Level7 is listed without one.
+    const struct {
+        const char* stored;
+        const char* hint;
+    } cases[] = {{"Level3", "three"}, {"Level5", "five"}, {"Level7", "general"}, {"Level1", "general"},
+                 {"Level99", "general"}, {nullptr, "general"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
+        fw.store.deleteAll();
+        enterWithStored(c.stored);
+        EXPECT_EQ(fw.world.find("Canvas/Hint")->getComponent<Text>()->text, c.hint);
+    }
 }
 
 TEST(LoadingLevel, LoadsTheFirstLevelFourSecondsAfterItsFirstFrame) {

@@ -1,0 +1,163 @@
+// The windowed frame of a shipped level at 1280 × 720 under Mesa's llvmpipe (a private Xvfb is
+// started when there is no display): Level10 played by the autoplay bot from a fixed seed at a
+// fixed 1/60 s, drawn with shadows and, as the anchor, without; and the same frames without the
+// bot. With --time-passes the renderer waits for the GL after each pass and the counters give
+// each pass's milliseconds (those frames are slower by the waits). Also: the renderer's
+// gathering of Level10 on the CPU alone, and the resident memory of the process.
+#include "apps/autoplay/AutoPlayer.h"
+#include "engine/host/Host.h"
+#include "engine/client/PrivateDisplay.h"
+#include "engine/client/Window.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/Renderer.h"
+#include "game/GameTypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace st;
+
+bool timePasses = false;
+constexpr int kWarmUp = 240;  // frames of the world alone: the bot settles and starts the fight
+
+struct Display {
+    std::unique_ptr<PrivateDisplay> display;
+    std::unique_ptr<Window> window;
+};
+
+Display& display() {
+    static Display d = [] {
+        Display out;
+        std::string error;
+        if (!std::getenv("DISPLAY")) {
+            out.display = PrivateDisplay::start(1280, 720, error);
+            if (!out.display) std::cerr << "bench_render_level: " << error << "\n";
+        }
+        WindowOptions wo;
+        wo.vsync = false;
+        wo.resizable = false;
+        out.window = Window::open(wo, error);
+        if (!out.window) std::cerr << "bench_render_level: " << error << "\n";
+        return out;
+    }();
+    return d;
+}
+
+std::unique_ptr<Host> level(bool bot) {
+    HostOptions o;
+    o.headless = false;
+    o.seed = 1;
+    o.registerTypes = [](TypeRegistry& types) { game::registerGameTypes(types); };
+    auto host = std::make_unique<Host>(o);
+    if (!host->loadProject()) return nullptr;
+    if (bot) host->world().addSystem(std::make_unique<autoplay::AutoPlayer>());
+    if (!host->scenes().loadScene("Level10")) return nullptr;
+    for (int i = 0; i < kWarmUp; ++i) host->world().frame(1.0f / 60.0f);
+    return host;
+}
+
+// Resident set of the process now and at its peak, in MB.
+void memoryCounters(benchmark::State& state) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) state.counters["rss_mb"] = std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) state.counters["peak_rss_mb"] = std::atof(line.c_str() + 6) / 1024.0;
+    }
+}
+
+// range(0): 1 with shadows; range(1): 1 with the bot playing.
+void BM_LevelWindowFrame(benchmark::State& state) {
+    Display& d = display();
+    auto host = level(state.range(1) != 0);
+    if (!d.window || !host) {
+        state.SkipWithError("no window, or Level10 did not load");
+        return;
+    }
+    gl::RendererOptions ro;
+    ro.shadows = state.range(0) != 0;
+    ro.timePasses = timePasses;
+    gl::Renderer renderer(ro);
+    if (!renderer.ok()) {
+        state.SkipWithError(renderer.error().c_str());
+        return;
+    }
+    World& world = host->world();
+    gl::PassTimes sum;
+    for (auto _ : state) {
+        world.frame(1.0f / 60.0f);
+        renderer.render(world, 1280, 720);
+        glFinish();
+        d.window->swap();
+        const gl::PassTimes& p = renderer.stats().passes;
+        sum.gather += p.gather, sum.upload += p.upload, sum.shadow += p.shadow, sum.clear += p.clear;
+        sum.opaque += p.opaque, sum.sky += p.sky, sum.transparent += p.transparent, sum.interface += p.interface;
+    }
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    if (timePasses) {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["gather_ms"] = sum.gather / n;
+        state.counters["upload_ms"] = sum.upload / n;
+        state.counters["shadow_ms"] = sum.shadow / n;
+        state.counters["clear_ms"] = sum.clear / n;
+        state.counters["opaque_ms"] = sum.opaque / n;
+        state.counters["sky_ms"] = sum.sky / n;
+        state.counters["transparent_ms"] = sum.transparent / n;
+        state.counters["ui_ms"] = sum.interface / n;
+        state.counters["shadow_share"] = sum.shadow / sum.total();
+    }
+    memoryCounters(state);
+}
+// The same 600 frames after the warm-up for each; shadows off and the frame without the bot are
+// the anchors beside the goal (shadows on, with the bot).
+BENCHMARK(BM_LevelWindowFrame)
+    ->ArgNames({"shadows", "bot"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+// What the renderer gathers on the CPU each frame (culling, character poses, lights), in Level10.
+void BM_LevelGather(benchmark::State& state) {
+    auto host = level(true);
+    if (!host) {
+        state.SkipWithError("Level10 did not load");
+        return;
+    }
+    gl::FrameScene scene;
+    gl::CollectOptions o;
+    o.aspect = 1280.0f / 720.0f;
+    for (auto _ : state) {
+        gl::collectScene(host->world(), o, scene);
+        benchmark::DoNotOptimize(scene.shapes[0].opaque.data());
+    }
+    state.counters["objects"] = scene.objects;
+}
+BENCHMARK(BM_LevelGather)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Our own flag first: Google Benchmark refuses the ones it does not know.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--time-passes") == 0)
+            timePasses = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
