@@ -32,6 +32,50 @@ ALLEY = 0.0   # a block's buildings stand wall to wall: enemies keep to the stre
 
 FACADES = [(0.72, 0.66, 0.58), (0.58, 0.62, 0.68), (0.78, 0.72, 0.62), (0.5, 0.52, 0.55), (0.66, 0.55, 0.48),
            (0.82, 0.8, 0.76), (0.45, 0.5, 0.6), (0.7, 0.6, 0.52)]
+# Each level's look: its district's facades, street, pavements and open country, the sky, and
+# the sun (its angle and colour: the time of day) with the ambient light it leaves in the shade.
+LOOKS = {
+    "downtown": {"facades": FACADES, "asphalt": (0.27, 0.28, 0.3), "pavement": (0.6, 0.58, 0.55), "country": (0.32, 0.4, 0.27),
+                 "sky": (0.45, 0.62, 0.85), "sun": (52, 35), "sunColor": (1, 0.97, 0.9), "skyAmbient": (0.6, 0.67, 0.79),
+                 "groundAmbient": (0.36, 0.34, 0.3)},
+    "harbour": {"facades": [(0.86, 0.88, 0.9), (0.55, 0.66, 0.78), (0.4, 0.5, 0.62), (0.92, 0.9, 0.84), (0.62, 0.72, 0.74)],
+                "asphalt": (0.27, 0.32, 0.4), "pavement": (0.7, 0.74, 0.8), "country": (0.3, 0.45, 0.5),
+                "sky": (0.55, 0.75, 0.92), "sun": (58, 120), "sunColor": (0.95, 0.98, 1.0), "skyAmbient": (0.66, 0.74, 0.86),
+                "groundAmbient": (0.36, 0.38, 0.41)},
+    "old town": {"facades": [(0.72, 0.36, 0.28), (0.8, 0.52, 0.36), (0.62, 0.3, 0.24), (0.86, 0.7, 0.5), (0.7, 0.45, 0.32)],
+                 "asphalt": (0.33, 0.3, 0.28), "pavement": (0.66, 0.58, 0.48), "country": (0.4, 0.46, 0.26),
+                 "sky": (0.5, 0.68, 0.88), "sun": (45, 300), "sunColor": (1, 0.93, 0.8), "skyAmbient": (0.65, 0.65, 0.72),
+                 "groundAmbient": (0.41, 0.34, 0.29)},
+    "sunset": {"facades": [(0.52, 0.5, 0.7), (0.62, 0.56, 0.78), (0.44, 0.44, 0.62), (0.7, 0.64, 0.8), (0.5, 0.54, 0.66)],
+               "asphalt": (0.24, 0.22, 0.3), "pavement": (0.56, 0.52, 0.62), "country": (0.36, 0.34, 0.3),
+               "sky": (0.95, 0.6, 0.42), "sun": (16, 250), "sunColor": (1, 0.68, 0.42), "skyAmbient": (0.7, 0.55, 0.62),
+               "groundAmbient": (0.36, 0.26, 0.26)},
+    "industrial": {"facades": [(0.42, 0.56, 0.5), (0.55, 0.62, 0.44), (0.36, 0.48, 0.46), (0.62, 0.64, 0.4), (0.46, 0.54, 0.42)],
+                   "asphalt": (0.25, 0.27, 0.2), "pavement": (0.5, 0.54, 0.4), "country": (0.36, 0.38, 0.26),
+                   "sky": (0.62, 0.68, 0.72), "sun": (40, 80), "sunColor": (0.95, 0.92, 0.85), "skyAmbient": (0.65, 0.67, 0.7),
+                   "groundAmbient": (0.36, 0.36, 0.32)},
+    "pastel": {"facades": [(0.95, 0.72, 0.76), (0.7, 0.9, 0.8), (0.96, 0.9, 0.6), (0.72, 0.8, 0.95), (0.95, 0.82, 0.66)],
+               "asphalt": (0.34, 0.3, 0.32), "pavement": (0.86, 0.7, 0.68), "country": (0.42, 0.6, 0.34),
+               "sky": (0.5, 0.75, 0.95), "sun": (60, 200), "sunColor": (1, 0.98, 0.92), "skyAmbient": (0.72, 0.74, 0.84),
+               "groundAmbient": (0.41, 0.41, 0.36)},
+    "morning": {"facades": [(0.78, 0.8, 0.84), (0.6, 0.66, 0.76), (0.84, 0.8, 0.72), (0.5, 0.56, 0.66), (0.7, 0.74, 0.7)],
+                "asphalt": (0.28, 0.3, 0.34), "pavement": (0.64, 0.66, 0.7), "country": (0.34, 0.46, 0.36),
+                "sky": (0.7, 0.8, 0.9), "sun": (24, 100), "sunColor": (1, 0.88, 0.72), "skyAmbient": (0.67, 0.72, 0.84),
+                "groundAmbient": (0.36, 0.36, 0.38)},
+    "desert": {"facades": [(0.9, 0.78, 0.56), (0.84, 0.66, 0.44), (0.95, 0.88, 0.7), (0.76, 0.6, 0.42), (0.88, 0.72, 0.6)],
+               "asphalt": (0.36, 0.32, 0.28), "pavement": (0.8, 0.7, 0.54), "country": (0.78, 0.66, 0.46),
+               "sky": (0.52, 0.7, 0.9), "sun": (68, 160), "sunColor": (1, 0.95, 0.82), "skyAmbient": (0.72, 0.7, 0.67),
+               "groundAmbient": (0.48, 0.41, 0.31)},
+    "storm": {"facades": [(0.36, 0.42, 0.58), (0.3, 0.36, 0.5), (0.46, 0.5, 0.64), (0.34, 0.44, 0.52), (0.42, 0.44, 0.6)],
+              "asphalt": (0.17, 0.18, 0.22), "pavement": (0.36, 0.4, 0.5), "country": (0.22, 0.3, 0.26),
+              "sky": (0.3, 0.34, 0.44), "sun": (35, 330), "sunColor": (0.75, 0.78, 0.85), "skyAmbient": (0.6, 0.62, 0.7),
+              "groundAmbient": (0.31, 0.31, 0.34)},
+    "emerald": {"facades": [(0.4, 0.62, 0.52), (0.78, 0.84, 0.74), (0.3, 0.5, 0.46), (0.6, 0.72, 0.58), (0.86, 0.86, 0.8)],
+                "asphalt": (0.2, 0.29, 0.27), "pavement": (0.52, 0.7, 0.6), "country": (0.3, 0.5, 0.3),
+                "sky": (0.48, 0.72, 0.8), "sun": (50, 20), "sunColor": (1, 0.97, 0.88), "skyAmbient": (0.6, 0.72, 0.74),
+                "groundAmbient": (0.34, 0.38, 0.34)},
+}
+LEVEL_LOOKS = ["downtown", "harbour", "old town", "sunset", "industrial", "pastel", "morning", "desert", "storm", "emerald"]
 CARS = [(0.75, 0.12, 0.1), (0.1, 0.3, 0.7), (0.9, 0.85, 0.8), (0.15, 0.15, 0.17), (0.85, 0.65, 0.1), (0.3, 0.55, 0.35)]
 
 
@@ -52,7 +96,7 @@ def block_centres(n):
 
 def building(name, x, z, w, d, h, color):
     return {"name": name, "tag": "Floor", "transform": {"position": [r2(x), r2(h / 2), r2(z)], "scale": [r2(w), r2(h), r2(d)]},
-            "components": {"MeshRenderer": {"color": list(color) + [1]}, "BoxCollider": {},
+            "components": {"MeshRenderer": {"color": list(color) + [1], "look": "building"}, "BoxCollider": {},
                            "NavMeshSource": {"obstacle": True, "useCollider": True}}}
 
 
@@ -77,8 +121,11 @@ PROPS_PATH = "District"
 
 def car(name, x, z, yaw, color):
     return breakable(name, x, 0.75, z, yaw, (2, 1.5, 4.4), [
-        {"name": "Body", "transform": {"scale": [2, 1.5, 4.4]}, "components": {"MeshRenderer": {"color": list(color) + [1]}}},
-        {"name": "Cabin", "transform": {"position": [0, 1.05, -0.3], "scale": [1.8, 0.7, 2.2]},
+        # The body's box is dressed as the whole car (wheels, cabin, lights); the cabin's box is the
+        # band of side windows in it.
+        {"name": "Body", "transform": {"scale": [2, 1.5, 4.4]},
+         "components": {"MeshRenderer": {"color": list(color) + [1], "look": "car"}}},
+        {"name": "Cabin", "transform": {"position": [0, 0.35, -0.26], "scale": [1.84, 0.3, 2.1]},
          "components": {"MeshRenderer": {"color": [0.12, 0.14, 0.18, 1]}}}])
 
 
@@ -96,6 +143,28 @@ def lamp_post(name, x, z):
         {"name": "Lamp", "transform": {"position": [0, 3.1, 0], "scale": [0.9, 0.5, 0.9]},
          "components": {"MeshRenderer": {"shape": "sphere", "color": [1, 0.93, 0.7, 1]}}}], burst="spark", mass=0.1,
         upright=True)
+
+
+def paving(n, open_blocks, look):
+    """To look at only: a pavement round every block (its kerb 1.5 m into the street; the window
+    client dresses it with street furniture and crossings) and the streets' centre lines between
+    the crossings. Nothing here collides."""
+    out = []
+    for bx_i, cx in enumerate(block_centres(n)):
+        for bz_i, cz in enumerate(block_centres(n)):
+            pv = look["pavement"]
+            colour = list(pv) + [1] if (bx_i, bz_i) not in open_blocks else [r2(pv[0] * 1.08), r2(pv[1] * 1.02), r2(pv[2] * 0.92), 1]
+            out.append({"name": f"Pavement{bx_i}_{bz_i}", "transform": {"position": [r2(cx), 0.05, r2(cz)],
+                                                                        "scale": [BLOCK + 3, 0.1, BLOCK + 3]},
+                        "components": {"MeshRenderer": {"color": colour, "castShadows": False, "look": "pavement"}}})
+    k = 0
+    for line in street_lines(n):
+        for seg in block_centres(n):
+            for (x, z, sx, sz) in ((line, seg, 0.3, BLOCK - 12), (seg, line, BLOCK - 12, 0.3)):
+                k += 1
+                out.append({"name": f"Lane{k}", "transform": {"position": [r2(x), 0.02, r2(z)], "scale": [sx, 0.04, sz]},
+                            "components": {"MeshRenderer": {"color": [0.92, 0.85, 0.45, 1], "castShadows": False}}})
+    return out
 
 
 def prop(name, shape, x, z, size, color, height=None, collider=True):
@@ -135,12 +204,14 @@ LOT_PLANS = [
 ]
 
 
-def district(n, blocks, rng, open_blocks=(), car_chance=0.5):
-    """The ground, the buildings of every block not open, parked cars and the edge walls."""
+def district(n, blocks, rng, open_blocks=(), car_chance=0.5, look=LOOKS["downtown"]):
+    """The ground, the buildings of every block not open, parked cars and the edge walls, in the
+    colours of the level's look."""
     half = n * PERIOD / 2 + STREET / 2
+    facades = look["facades"]
     objects = [{"name": "Ground", "layer": "HumanGround", "tag": "Floor",
                 "transform": {"position": [0, -0.5, 0], "scale": [r2(2 * half), 1, r2(2 * half)]},
-                "components": {"MeshRenderer": {"color": [0.27, 0.28, 0.3, 1], "castShadows": False}, "BoxCollider": {},
+                "components": {"MeshRenderer": {"color": list(look["asphalt"]) + [1], "castShadows": False}, "BoxCollider": {},
                                "NavMeshSource": {"useCollider": True}}}]
     k = 0
     for bx_i, cx in enumerate(block_centres(n)):
@@ -152,7 +223,7 @@ def district(n, blocks, rng, open_blocks=(), car_chance=0.5):
                 plan = [(x0, z0, x1, z1, rng.choice([14, 18, 22, 26, 30, 36, 44])) for (x0, z0, x1, z1, _) in rng.choice(LOT_PLANS)]
             for (x, z, w, d, h) in lots(cx, cz, plan):
                 k += 1
-                objects.append(building(f"Building{k}", x, z, w, d, h, FACADES[(k * 5 + bx_i) % len(FACADES)]))
+                objects.append(building(f"Building{k}", x, z, w, d, h, facades[(k * 5 + bx_i) % len(facades)]))
     # Parked cars along the kerbs, between the crossings.
     lines = street_lines(n)
     c = 0
@@ -190,15 +261,16 @@ def district(n, blocks, rng, open_blocks=(), car_chance=0.5):
         objects.append({"name": name, "layer": "Bounds", "transform": {"position": [r2(pos[0]), wall_h / 2 - 1, r2(pos[1])],
                                                                       "scale": [r2(size[0]), wall_h, r2(size[1])]},
                         "components": {"BoxCollider": {}}})
-    objects += outskirts(half, random.Random(int(half * 100)))
+    objects += paving(n, open_blocks, look)
+    objects += outskirts(half, random.Random(int(half * 100)), look)
     return {"name": "District", "children": objects}, half
 
 
-def outskirts(half, rng):
+def outskirts(half, rng, look):
     """What lies beyond the edge walls, to look at only: open ground to the horizon and a ring of
     far buildings, so the city does not end in empty sky. Nothing here collides or is walked on."""
     objects = [{"name": "Outskirts", "transform": {"position": [0, -0.6, 0], "scale": [r2(12 * half), 1, r2(12 * half)]},
-                "components": {"MeshRenderer": {"color": [0.32, 0.4, 0.27, 1], "castShadows": False}}}]
+                "components": {"MeshRenderer": {"color": list(look["country"]) + [1], "castShadows": False}}}]
     k = 0
     for side in range(4):
         along = -half - 30.0
@@ -213,7 +285,8 @@ def outskirts(half, rng):
             k += 1
             sx, sz = (w, depth) if side < 2 else (depth, w)
             objects.append({"name": f"Far{k}", "transform": {"position": [r2(x), r2(h / 2), r2(z)], "scale": [r2(sx), r2(h), r2(sz)]},
-                            "components": {"MeshRenderer": {"color": list(FACADES[k % len(FACADES)]) + [1]}}})
+                            "components": {"MeshRenderer": {"color": list(look["facades"][k % len(look["facades"])]) + [1],
+                                                            "look": "building"}}})
             along += w + rng.uniform(2, 10)
     return objects
 
@@ -266,6 +339,10 @@ def enemies(placed, dual, rng, n, open_blocks=()):
 
 # ------------------------------------------------------------------ a level
 
+def level_look(number):
+    return LOOKS[LEVEL_LOOKS[number - 1]]
+
+
 def level(number, kit, time_limit, district_obj, half, enemy_obj, start, decor=()):
     name = f"Level{number}"
     following = f"Level{number + 1}" if number < 10 else name  # the last level's button stores itself
@@ -273,6 +350,12 @@ def level(number, kit, time_limit, district_obj, half, enemy_obj, start, decor=(
         "GameManager": {"GameManager": {"time": time_limit}},
         "Giant": {"transform": {"position": [start[0], 0, start[1]], "rotation": [0, start[2], 0]}},
         "Canvas/WinPanel/Box/Next": {"resume": {"levelname": following}}}}
+    look = level_look(number)
+    kit_obj["overrides"]["MainCamera"] = {"Camera": {"background": list(look["sky"]) + [1]}}
+    kit_obj["overrides"]["Sun"] = {"transform": {"rotation": [look["sun"][0], look["sun"][1], 0]},
+                                   "Light": {"color": list(look["sunColor"])},
+                                   "RenderEnvironment": {"skyAmbient": list(look["skyAmbient"]) + [1],
+                                                         "groundAmbient": list(look["groundAmbient"]) + [1]}}
     bounds = {"name": "Bounds", "transform": {"position": [start[0], 1, start[1]]},
               "components": {"WorldBounds": {"floorHeight": -30}}}
     children = list(district_obj["children"]) + list(decor)
@@ -292,7 +375,7 @@ def level1():
         (1, 2): [(0, 0, 1, 0.6, 28), (0, 0.6, 1, 1, 20)],
         (2, 2): [(0, 0, 0.6, 1, 26), (0.6, 0, 1, 0.5, 36), (0.6, 0.5, 1, 1, 22)],
     }
-    dist, half = district(3, blocks, rng, open_blocks={(1, 1)}, car_chance=0.45)
+    dist, half = district(3, blocks, rng, open_blocks={(1, 1)}, car_chance=0.45, look=level_look(1))
     square = [prop("Fountain", "cylinder", 0, 6, (8, 1.2, 8), (0.62, 0.64, 0.7)),
               prop("Water", "cylinder", 0, 6, (6.6, 0.1, 6.6), (0.3, 0.5, 0.8), height=2.5, collider=False)]
     # A disc thrower on a plinth by the fountain: every 8 s it sends a disc up the north avenue.
@@ -319,7 +402,7 @@ def level2():
     """A 4 x 4 district with two brutes among the soldiers, and the human form."""
     rng = random.Random(202)
     open_blocks = {(1, 1), (2, 2)}
-    dist, half = district(4, None, rng, open_blocks=open_blocks, car_chance=0.5)
+    dist, half = district(4, None, rng, open_blocks=open_blocks, car_chance=0.5, look=level_look(2))
     placed = [("Brawler", -72, 44), ("Brawler", 24, 50), ("Brawler", 0, -72), ("Brawler", 72, 0),
               ("Brawler", -48, -20), ("Brawler", 48, 72), ("Brawler", -96, -80), ("Brawler", 96, -48),
               ("Gunman", -24, 96), ("Gunman", 72, -48), ("Gunman", -92, 24), ("Gunman", 44, 24),
@@ -335,7 +418,7 @@ def escalation(number):
     rng = random.Random(1000 + number)
     n = 4 + (number - 2) // 3          # 4, 4, 5, 5, 5, 6, 6, 6 blocks a side
     open_blocks = {(n // 2, n // 2)}
-    dist, half = district(n, None, rng, open_blocks=open_blocks, car_chance=0.5)
+    dist, half = district(n, None, rng, open_blocks=open_blocks, car_chance=0.5, look=level_look(number))
     brawlers = 8 + number
     gunmen = 2 + number // 2
     rays = 1 + number // 3

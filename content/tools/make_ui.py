@@ -127,9 +127,21 @@ def joystick():
         "Joystick": {"deadZone": 0.18}}}
 
 
-def action(name, caption, pos, size, handler_target, handler, component, active=True, key=None):
-    return button(name, caption, rect((1, 0), pos, (size, size)), ROUND, "circle", 24,
-                  onClick=[bind(handler_target, handler, component)], active=active, key=key)
+def with_icon(b, icon, size):
+    """A round control with its picture above a smaller caption (icon: fist, boot, disc, wing,
+    up or down)."""
+    caption = b["children"][0]["components"]["Text"]["text"]
+    b["children"] = [
+        {"name": "Icon", "components": {"RectTransform": rect((0.5, 0.5), (0, size * 0.1), (size * 0.5, size * 0.5)),
+                                        "Image": {"sprite": "icon-" + icon, "color": [1, 1, 1, 0.95], "raycastTarget": False}}},
+        label("Label", caption, 18 if size >= 140 else 16, rect((0.5, 0), (0, size * 0.2), (size, 26)))]
+    return b
+
+
+def action(name, caption, pos, size, handler_target, handler, component, active=True, key=None, icon=None):
+    b = button(name, caption, rect((1, 0), pos, (size, size)), ROUND, "circle", 24,
+               onClick=[bind(handler_target, handler, component)], active=active, key=key)
+    return with_icon(b, icon, size) if icon else b
 
 
 # The four magic attack controls share one place; the panel's choices show one of them. Each
@@ -245,14 +257,14 @@ def giant_controls():
     """The giant form's controls: stick, punch, kick, jump; the fly control while it is in the
     air; rise and descend in fly mode; the disc and the magic; the slot of the form switch (used
     by DualFormLevel)."""
-    fly_up = button("FlyUp", "UP", rect((1, 0), (-150, 250), (130, 130)), ROUND, "circle", 24, key="u", active=False,
+    fly_up = with_icon(button("FlyUp", "UP", rect((1, 0), (-150, 250), (130, 130)), ROUND, "circle", 24, key="u", active=False,
                     comps={"FlyUpScript": {"tron": "Giant", "upSpeed": 12}},
                     onPress=[bind("Canvas/GiantControls/FlyUp", "buttonpress", "FlyUpScript")],
-                    onRelease=[bind("Canvas/GiantControls/FlyUp", "buttonpressN", "FlyUpScript")])
-    fly_down = button("FlyDown", "DOWN", rect((1, 0), (-150, 100), (130, 130)), ROUND, "circle", 24, active=False,
+                    onRelease=[bind("Canvas/GiantControls/FlyUp", "buttonpressN", "FlyUpScript")]), "up", 130)
+    fly_down = with_icon(button("FlyDown", "DOWN", rect((1, 0), (-150, 100), (130, 130)), ROUND, "circle", 24, active=False,
                       comps={"FlyDown": {"tron": "Giant", "downSpeed": 12, "rayheight": 2.5}},
                       onPress=[bind("Canvas/GiantControls/FlyDown", "buttonpress", "FlyDown")],
-                      onRelease=[bind("Canvas/GiantControls/FlyDown", "buttonpressN", "FlyDown")])
+                      onRelease=[bind("Canvas/GiantControls/FlyDown", "buttonpressN", "FlyDown")]), "down", 130)
     switch = button("SwitchForm", "TO HUMAN (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q", active=False)
     # Above the stick while flying: how high the giant is (FlightFeedback also greys what cannot act).
     height = dict(label("Height", "HEIGHT 0 m", 30, rect((0, 0), (190, 370), (280, 44)), color=(1, 0.86, 0.35, 1)),
@@ -262,10 +274,10 @@ def giant_controls():
                                    "heightLabel": "Canvas/GiantControls/Height"}}
     return {"name": "GiantControls", "components": dict({"RectTransform": stretch()}, **feedback), "children": [
         joystick(),
-        action("Punch", "PUNCH", (-160, 150), 160, "Giant", "Punch", "PlayerScript"),
-        action("Kick", "KICK", (-350, 95), 130, "Giant", "Kick", "PlayerScript"),
-        action("Jump", "JUMP", (-140, 340), 120, "Giant", "Jump", "PlayerScript"),
-        action("FlyButton", "FLY", (-320, 290), 120, "GameManager", "flyFunction", "GameManager", active=False),
+        action("Punch", "PUNCH", (-160, 150), 160, "Giant", "Punch", "PlayerScript", icon="fist"),
+        action("Kick", "KICK", (-350, 95), 130, "Giant", "Kick", "PlayerScript", icon="boot"),
+        action("Jump", "JUMP", (-140, 340), 120, "Giant", "Jump", "PlayerScript", icon="up"),
+        action("FlyButton", "FLY", (-320, 290), 120, "GameManager", "flyFunction", "GameManager", active=False, icon="wing"),
         fly_up, fly_down] + magic_controls() + [switch, height]}
 
 
@@ -327,9 +339,9 @@ def human_canvas():
                 dict(health_bar("HumanHealth", "HUMAN", HUMAN_HEALTH), active=False),
                 {"name": "HumanControls", "active": False, "components": {"RectTransform": stretch()}, "children": [
                     joystick(),
-                    action("Punch", "PUNCH", (-160, 150), 160, "Human", "Punch", "HumanScript"),
-                    action("Kick", "KICK", (-350, 95), 130, "Human", "Kick", "HumanScript"),
-                    action("Jump", "JUMP", (-140, 340), 120, "Human", "Jump", "HumanScript"),
+                    action("Punch", "PUNCH", (-160, 150), 160, "Human", "Punch", "HumanScript", icon="fist"),
+                    action("Kick", "KICK", (-350, 95), 130, "Human", "Kick", "HumanScript", icon="boot"),
+                    action("Jump", "JUMP", (-140, 340), 120, "Human", "Jump", "HumanScript", icon="up"),
                     button("SwitchForm", "TO GIANT (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q",
                            onClick=[bind("FormSwitch", "exchange", "FormSwitch")])]}]}
 
@@ -410,7 +422,7 @@ def city_backdrop():
                                              (22, 55, 30, 48, 24, (0.7, 0.64, 0.55)), (62, 35, 28, 66, 28, (0.46, 0.5, 0.56)),
                                              (0, 120, 60, 110, 30, (0.55, 0.56, 0.6))]):
         blocks.append({"name": f"Block{i + 1}", "transform": {"position": [x, h / 2, z], "scale": [w, h, d]},
-                       "components": {"MeshRenderer": {"color": list(c) + [1]}}})
+                       "components": {"MeshRenderer": {"color": list(c) + [1], "look": "building"}}})
     return {"name": "City", "children": [
         {"name": "Ground", "transform": {"position": [0, -0.5, 40], "scale": [400, 1, 400]},
          "components": {"MeshRenderer": {"color": [0.3, 0.31, 0.33, 1]}}},

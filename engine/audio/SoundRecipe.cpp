@@ -56,12 +56,16 @@ float oscillator(Wave w, float phase) {
 }
 
 // One tone of `length` seconds written into out from sample `first`.
-void tone(const SoundLayer& l, float f0, float f1, float length, size_t first, int rate, uint32_t& noise,
+// A looping sound wraps what rings past its end round to its start.
+void tone(const SoundLayer& l, float f0, float f1, float length, size_t first, int rate, uint32_t& noise, bool wrap,
           std::vector<float>& out) {
-    const auto n = static_cast<size_t>(std::max(0.0f, length) * static_cast<float>(rate));
+    auto n = static_cast<size_t>(std::max(0.0f, length) * static_cast<float>(rate));
+    if (wrap) n = std::min(n, out.size());
     double phase = 0.0;
     float low = 0.0f;
-    for (size_t i = 0; i < n && first + i < out.size(); ++i) {
+    float lp1 = 0.0f, lp2 = 0.0f;
+    const float kFilter = l.filter > 0.0f ? 1.0f - std::exp(-kTau * l.filter / static_cast<float>(rate)) : 1.0f;
+    for (size_t i = 0; i < n && (wrap || first + i < out.size()); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);
         const float u = length > 0.0f ? t / length : 1.0f;
         float f = f0 * std::pow(std::max(f1, 1.0f) / std::max(f0, 1.0f), u);
@@ -78,9 +82,14 @@ void tone(const SoundLayer& l, float f0, float f1, float length, size_t first, i
             phase += static_cast<double>(f) / rate;
             s = oscillator(l.wave, static_cast<float>(phase));
         }
+        if (l.filter > 0.0f) {  // two one-pole low-passes in a row: 12 dB an octave
+            lp1 += kFilter * (s - lp1);
+            lp2 += kFilter * (lp1 - lp2);
+            s = lp2;
+        }
         const float attack = l.attack > 0.0f ? std::min(t / l.attack, 1.0f) : 1.0f;
         const float fade = std::pow(std::max(0.0f, 1.0f - u), std::max(l.curve, 0.01f));
-        out[first + i] += s * l.gain * attack * fade;
+        out[(first + i) % out.size()] += s * l.gain * attack * fade;
     }
 }
 
@@ -113,6 +122,20 @@ bool parseRecipe(const Json& j, SoundRecipe& out, std::string& error) {
         return false;
     }
     out.layers.clear();
+    out.level = -18.0f;
+    out.loop = false;
+    if (!number(j, "level", out.level, error)) return false;
+    if (out.level > -3.0f || out.level < -60.0f) {
+        error = "\"level\" must lie between -60 and -3 (dB)";
+        return false;
+    }
+    if (j.contains("loop")) {
+        if (!j["loop"].is_boolean()) {
+            error = "\"loop\" must be true or false";
+            return false;
+        }
+        out.loop = j["loop"].get<bool>();
+    }
     if (j["layers"].size() > kMaxLayers) {
         error = "more than " + std::to_string(kMaxLayers) + " layers";
         return false;
@@ -140,7 +163,8 @@ bool parseRecipe(const Json& j, SoundRecipe& out, std::string& error) {
         }
         if (!number(lj, "start", l.start, error) || !number(lj, "length", l.length, error) ||
             !number(lj, "attack", l.attack, error) || !number(lj, "curve", l.curve, error) ||
-            !number(lj, "gain", l.gain, error) || !number(lj, "beat", l.beat, error))
+            !number(lj, "gain", l.gain, error) || !number(lj, "beat", l.beat, error) ||
+            !number(lj, "filter", l.filter, error))
             return false;
         if (lj.contains("vibrato")) {
             const Json& v = lj["vibrato"];
@@ -190,23 +214,58 @@ bool parseRecipe(const Json& j, SoundRecipe& out, std::string& error) {
     return true;
 }
 
+float loudness(const std::vector<float>& samples, int rate) {
+    if (samples.empty() || rate <= 0) return -120.0f;
+    // Two first-order high-passes at 120 Hz (bilinear form: no loss towards the top).
+    const float k = std::tan(std::numbers::pi_v<float> * 120.0f / static_cast<float>(rate));
+    const float a = 1.0f / (1.0f + k), b = (1.0f - k) / (1.0f + k);
+    std::vector<double> power(samples.size());
+    float x1 = 0, y1 = 0, z1 = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float y = a * (samples[i] - x1) + b * y1;
+        const float z = a * (y - y1) + b * z1;
+        x1 = samples[i], y1 = y, z1 = z;
+        power[i] = static_cast<double>(z) * z;
+    }
+    const size_t window = std::min(samples.size(), static_cast<size_t>(rate / 20));
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        sum += power[i];
+        if (i >= window) sum -= power[i - window];
+        if (i + 1 >= window) best = std::max(best, sum / static_cast<double>(window));
+    }
+    return best > 1e-12 ? static_cast<float>(10.0 * std::log10(best)) : -120.0f;
+}
+
 std::vector<float> synthesize(const SoundRecipe& r, int rate) {
-    std::vector<float> out(static_cast<size_t>(std::ceil(r.duration() * static_cast<float>(rate))) + 1, 0.0f);
+    const auto exact = static_cast<size_t>(std::lround(r.duration() * static_cast<float>(rate)));
+    std::vector<float> out(r.loop ? std::max<size_t>(exact, 1) : exact + 1, 0.0f);
     uint32_t noise = 12345u;
     for (const SoundLayer& l : r.layers) {
         const auto first = static_cast<size_t>(l.start * static_cast<float>(rate));
         if (l.notes.empty()) {
-            tone(l, l.freqStart, l.freqEnd, l.length, first, rate, noise, out);
+            tone(l, l.freqStart, l.freqEnd, l.length, first, rate, noise, r.loop, out);
             continue;
         }
         for (size_t k = 0; k < l.notes.size(); ++k) {
             if (l.notes[k] <= 0.0f) continue;
             const auto at = first + static_cast<size_t>(static_cast<float>(k) * l.beat * static_cast<float>(rate));
-            tone(l, l.notes[k], l.notes[k], l.beat * 0.95f, at, rate, noise, out);
+            tone(l, l.notes[k], l.notes[k], l.beat * 0.95f, at, rate, noise, r.loop, out);
         }
     }
-    // Soft limit, so that loud mixes bend rather than clip.
-    for (float& s : out) s = std::tanh(s);
+    // Brought to the recipe's level, then held under the ceiling by a soft knee: loud peaks bend
+    // rather than clip. The knee takes some loudness off, so the level is sought twice.
+    constexpr float knee = 0.6f * kSoundCeiling;
+    for (int pass = 0; pass < 2; ++pass) {
+        const float now = loudness(out, rate);
+        if (now <= -119.0f) break;
+        const float gain = std::pow(10.0f, (r.level - now) / 20.0f);
+        for (float& s : out) {
+            const float m = std::abs(s * gain);
+            const float bent = m <= knee ? m : knee + (kSoundCeiling - knee) * std::tanh((m - knee) / (kSoundCeiling - knee));
+            s = std::copysign(bent, s);
+        }
+    }
     return out;
 }
 

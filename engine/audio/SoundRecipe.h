@@ -5,7 +5,13 @@
 //     {"layers": [{"wave": "triangle", "notes": "C4 E4 G4 - C5", "beat": 0.25, "gain": 0.3}]}
 // Layer fields: wave, freq (Hz, or [start, end] for a sweep; for noise the brightness), start
 // (seconds of delay), length (seconds; a tune: notes × beat), attack (seconds), curve (how
-// sharply it fades, default 2), gain, vibrato ([depth in semitones, rate in Hz]).
+// sharply it fades, default 2), gain (against the other layers), vibrato ([depth in semitones,
+// rate in Hz]), filter (a low-pass in Hz that rounds off bright waves).
+// Recipe fields: level (the loudness the whole sound is brought to, dB below full scale as
+// `loudness` measures it, default -18) and loop (the sound is music that repeats: it lasts exactly
+// its notes, and what rings past the end sounds again at the start, so the joint has no seam).
+// Every sound is brought to its level and then held under the ceiling (-1.5 dB below full scale),
+// so cues are about as loud as each other whatever their layers' gains, and none clips.
 #pragma once
 
 #include "engine/core/Trace.h"
@@ -28,10 +34,13 @@ struct SoundLayer {
     float vibratoDepth = 0.0f, vibratoRate = 0.0f;
     std::vector<float> notes;  // frequencies, 0 for a rest; empty: one sound of `length`
     float beat = 0.25f;
+    float filter = 0.0f;  // low-pass cut-off in Hz; 0: none
 };
 
 struct SoundRecipe {
     std::vector<SoundLayer> layers;
+    float level = -18.0f;  // dB
+    bool loop = false;
     float duration() const;  // seconds until the last layer ends
 };
 
@@ -44,7 +53,13 @@ constexpr size_t kMaxNotes = 4096;
 bool parseRecipe(const Json& j, SoundRecipe& out, std::string& error);
 // Frequency of a note name ("A4" = 440 Hz, "C#3", "Eb5"); 0 for "-" or a name it cannot read.
 float noteFrequency(const std::string& name);
-// The samples of a recipe, mono, -1..1.
+// Highest sample a synthesised sound reaches: -1.5 dB below full scale.
+constexpr float kSoundCeiling = 0.8414f;
+// How loud samples sound, in dB below full scale: the loudest 50 ms window's root-mean-square
+// after a high-pass at 120 Hz (the ear hears little of a deep rumble's power). A full-scale
+// 1 kHz sine measures about -3 dB; silence -120 dB.
+float loudness(const std::vector<float>& samples, int sampleRate);
+// The samples of a recipe, mono, within ±kSoundCeiling.
 std::vector<float> synthesize(const SoundRecipe& recipe, int sampleRate);
 // A short blip whose pitch comes from the name: what a clip without a recipe sounds like.
 SoundRecipe defaultRecipeFor(const std::string& clipName);

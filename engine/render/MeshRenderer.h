@@ -23,10 +23,15 @@ public:
     MeshShape shape = MeshShape::Box;
     std::string rig;  // character model name; empty for a plain primitive
     bool castShadows = true;
+    // How the window client dresses a box: "building" (storeys of windows, a door, a roof edge
+    // and roof clutter), "car" (body, cabin with windows, wheels), "pavement" (kerb and street
+    // furniture); empty for the plain shape.
+    std::string look;
 
     static void describe(Fields<MeshRenderer>& f) {
         f.field("shape", &MeshRenderer::shape);
         f.field("rig", &MeshRenderer::rig);
+        f.field("look", &MeshRenderer::look);
         f.field("color", &MeshRenderer::color_);
         f.field("castShadows", &MeshRenderer::castShadows);
     }

@@ -84,7 +84,12 @@ void GameManager::update() {
         time2 = saturatingInt(time);  // truncates toward zero: 0 while time lies in (-1, 1)
         char label[32];
         std::snprintf(label, sizeof label, "%d:%02d", minutes, seconds);
-        timerLabel.with([&](Text& t) { t.setText(label); });
+        const bool lastSeconds = minutes * 60 + seconds <= 10 && time <= 11.0f;  // what the label shows
+        timerLabel.with([&](Text& t) {
+            t.setText(label);
+            if (!timerColourKept_) timerColour_ = t.color, timerColourKept_ = true;
+            t.color = lastSeconds ? Color{1.0f, 0.25f, 0.2f, timerColour_.a} : timerColour_;
+        });
         if (time2 >= 0) return;
     }
     if (islevelfailed) return;

@@ -68,6 +68,9 @@ public:
 
 private:
     bool isAdsShown = false;  // at most one advert per level run
+    // The countdown turns red in its last ten seconds; the label's own colour otherwise.
+    Color timerColour_{1, 1, 1, 1};
+    bool timerColourKept_ = false;
 
 public:
     static void describe(Fields<GameManager>& f);

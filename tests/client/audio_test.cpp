@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace st::test {
@@ -73,6 +75,97 @@ TEST(SoundRecipes, SynthesisFillsTheRecipesLengthWithBoundedSound) {
     EXPECT_NE(a, b);
 }
 
+TEST(SoundRecipes, LoudnessHearsLittleOfADeepRumble) {
+    constexpr int rate = 8000;
+    auto sine = [&](float hz, float amp, float seconds) {
+        std::vector<float> s(static_cast<size_t>(seconds * rate));
+        for (size_t i = 0; i < s.size(); ++i) s[i] = amp * std::sin(6.2831853f * hz * static_cast<float>(i) / rate);
+        return s;
+    };
+    EXPECT_NEAR(loudness(sine(1000, 0.5f, 0.5f), rate), -9.0f, 0.5f);
+    EXPECT_LT(loudness(sine(40, 0.5f, 0.5f), rate), -9.0f - 6.0f);
+    EXPECT_EQ(loudness(std::vector<float>(4000, 0.0f), rate), -120.0f);
+    EXPECT_EQ(loudness({}, rate), -120.0f);
+    // The loudest 50 ms counts: a short burst in a long silence measures as the burst.
+    std::vector<float> burst(static_cast<size_t>(2 * rate), 0.0f);
+    const auto tone = sine(1000, 0.5f, 0.1f);
+    std::copy(tone.begin(), tone.end(), burst.begin() + rate);
+    EXPECT_NEAR(loudness(burst, rate), -9.0f, 0.5f);
+}
+
+TEST(SoundRecipes, EverySoundIsBroughtToItsLevelUnderTheCeiling) {
+    // Layer gains far too high or far too low end up at the recipe's level either way.
+    for (const char* text : {R"({"level": -18, "layers": [{"wave": "square", "freq": 300, "length": 0.3, "gain": 9}]})",
+                             R"({"level": -18, "layers": [{"wave": "noise", "freq": 3000, "length": 0.3, "gain": 0.001}]})",
+                             R"({"level": -24, "layers": [{"wave": "saw", "freq": [900, 100], "length": 0.3, "filter": 800}]})"}) {
+        SoundRecipe r;
+        std::string error;
+        ASSERT_TRUE(parseRecipe(Json::parse(text), r, error)) << error;
+        const std::vector<float> s = synthesize(r, 22050);
+        float peak = 0;
+        for (float v : s) peak = std::max(peak, std::abs(v));
+        EXPECT_LE(peak, kSoundCeiling) << text;
+        EXPECT_NEAR(loudness(s, 22050), r.level, 1.0f) << text;
+    }
+    for (const auto& [text, word] : std::initializer_list<std::pair<const char*, const char*>>{
+             {R"({"level": 0, "layers": [{}]})", "level"},
+             {R"({"level": "loud", "layers": [{}]})", "level"},
+             {R"({"loop": 1, "layers": [{}]})", "loop"},
+             {R"({"layers": [{"filter": "low"}]})", "filter"}}) {
+        SoundRecipe r;
+        std::string error;
+        EXPECT_FALSE(parseRecipe(Json::parse(text), r, error)) << text;
+        EXPECT_NE(error.find(word), std::string::npos) << text << ": " << error;
+    }
+}
+
+// Each cue of the game sounds like what it stands for: a blow thuds (deep, short), a shot cracks
+// (bright at its start, short), an explosion booms (long), a button clicks (very short), and the
+// music loops in time and without a click at the joint.
+TEST(SoundRecipes, TheGamesCuesSoundLikeWhatTheyAre) {
+    World game;
+    installAudio(game);
+    ASSERT_TRUE(installSounds(game, std::filesystem::path(STOMPTOWN_SOURCE_DIR) / "content/sounds").empty());
+    const SoundLibrary& lib = *game.system<SoundLibrary>();
+    constexpr int rate = 22050;
+    // Zero crossings a second in the first 40 ms: how bright the attack is.
+    auto brightness = [&](const std::vector<float>& s) {
+        int crossings = 0;
+        const size_t n = std::min(s.size(), static_cast<size_t>(rate * 0.04));
+        for (size_t i = 1; i < n; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+        return static_cast<float>(crossings) / 0.04f;
+    };
+    // Seconds the sound stays within 30 dB of its peak.
+    auto ringing = [&](const std::vector<float>& s) {
+        float peak = 0;
+        size_t last = 0;
+        for (float v : s) peak = std::max(peak, std::abs(v));
+        for (size_t i = 0; i < s.size(); ++i)
+            if (std::abs(s[i]) > peak * 0.0316f) last = i;
+        return static_cast<float>(last) / rate;
+    };
+    auto sound = [&](const char* clip) { return synthesize(lib.recipeForClip(clip), rate); };
+    const auto punch = sound("PlayerPunch"), enemyPunch = sound("EnemyPunch"), shot = sound("Shoot"),
+               boom = sound("Explosion"), click = sound("ButtonClick");
+    EXPECT_GT(brightness(shot), 3.0f * brightness(punch));
+    EXPECT_GT(brightness(shot), 3.0f * brightness(enemyPunch));
+    EXPECT_LT(ringing(punch), 0.4f);
+    EXPECT_LT(ringing(shot), 0.4f);
+    EXPECT_GT(ringing(boom), 0.9f);
+    EXPECT_LT(ringing(click), 0.08f);
+    EXPECT_LT(lib.recipeForClip("ButtonClick").level, lib.recipeForClip("PlayerPunch").level);  // clicks are soft
+    for (const char* music : {"MenuMusic", "LevelMusic"}) {
+        const SoundRecipe r = lib.recipeForClip(music);
+        EXPECT_TRUE(r.loop) << music;
+        const auto s = synthesize(r, rate);
+        EXPECT_EQ(s.size(), static_cast<size_t>(std::lround(r.duration() * rate))) << music;  // whole beats
+        float step = 0;
+        for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), step) << music;
+        EXPECT_LT(std::abs(s.front() - s.back()), 0.05f) << music;
+    }
+}
+
 TEST(SoundLibrary, ClipsEnterTheBankWithTheirRecipesLengths) {
     World world;
     installAudio(world);
@@ -91,18 +184,35 @@ TEST(SoundLibrary, ClipsEnterTheBankWithTheirRecipesLengths) {
     EXPECT_TRUE(game.system<AudioSystem>()->bank().contains("ButtonClick"));
 }
 
-// SDL's disk driver writes what the device plays into a file, in real time.
+// SDL's disk driver writes what the device plays into a file, in real time (or, `fast`, about
+// ten times faster: each device buffer waits one millisecond).
 class DiskAudio {
 public:
-    DiskAudio() {
+    explicit DiskAudio(bool fast = false) {
         path_ = std::filesystem::temp_directory_path() / ("stomptown-audio-" + std::to_string(::getpid()) + ".raw");
         std::filesystem::remove(path_);
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+        if (fast) ::setenv("SDL_DISKAUDIODELAY", "1", 1);
     }
     ~DiskAudio() {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::unsetenv("SDL_DISKAUDIODELAY");
         std::filesystem::remove(path_);
+    }
+    // Waits for `seconds` more of output and returns its left channel.
+    std::vector<int16_t> record(double seconds) const {
+        const size_t from = size();
+        const auto want = static_cast<size_t>(seconds * 44100) * 4;
+        for (int i = 0; i < 2000 && size() < from + want; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::ifstream f(path_, std::ios::binary);
+        f.seekg(static_cast<std::streamoff>(from));
+        std::vector<int16_t> s(want / 2);
+        f.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
+        s.resize(static_cast<size_t>(f.gcount() / 2));
+        std::vector<int16_t> left;
+        for (size_t i = 0; i < s.size(); i += 2) left.push_back(s[i]);
+        return left;
     }
     size_t size() const {
         std::error_code ec;
@@ -160,6 +270,51 @@ TEST(AudioDevice, ACueIsHeardAndThePauseHoldsEveryVoiceSilent) {
     EXPECT_LT(disk.listen(0.3), kSilent);
     setAudioPaused(world, false);
     EXPECT_GT(disk.listen(0.25), kLoud);
+}
+
+// Every clip of the game, played alone through the device and recorded: no sample above -1 dB
+// below full scale, and the loudest cue at most 6 dB louder than the softest.
+TEST(AudioDevice, TheGamesCuesNeverClipAndAreAboutAsLoudAsEachOther) {
+    DiskAudio disk(true);
+    World world;
+    installAudio(world);
+    ASSERT_TRUE(installSounds(world, std::filesystem::path(STOMPTOWN_SOURCE_DIR) / "content/sounds").empty());
+    const SoundLibrary& lib = *world.system<SoundLibrary>();
+    std::string error;
+    auto device = MixerBackend::open(&lib, error);
+    ASSERT_TRUE(device) << error;
+    ASSERT_EQ(device->sampleRate(), 44100);
+    const double ceiling = 32768.0 * std::pow(10.0, -1.0 / 20.0);
+    std::map<std::string, float> heard;
+    uint64_t id = 1;
+    for (const auto& [clip, recipeId] : lib.clips()) {
+        const SoundRecipe& r = *lib.recipe(recipeId);
+        disk.record(0.1);  // what was mixed before runs out
+        Voice v;
+        v.id = id++;
+        v.clip = clip;
+        v.length = r.duration();
+        device->start(v);
+        const std::vector<int16_t> s = disk.record(r.duration() + 0.3);
+        device->stop(v.id);
+        const auto first = std::find_if(s.begin(), s.end(), [](int16_t x) { return std::abs(x) > 8; });
+        ASSERT_NE(first, s.end()) << clip << " was not heard";
+        std::vector<float> played;
+        int peak = 0;
+        for (auto it = first; it != s.end() && played.size() < static_cast<size_t>(r.duration() * 44100); ++it) {
+            played.push_back(static_cast<float>(*it) / 32768.0f);
+            peak = std::max(peak, std::abs(static_cast<int>(*it)));
+        }
+        EXPECT_LE(peak, ceiling) << clip << " clips";
+        heard[clip] = loudness(played, 44100);
+    }
+    ASSERT_EQ(heard.size(), lib.clips().size());
+    const auto [soft, loud] = std::minmax_element(heard.begin(), heard.end(),
+                                                  [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [clip, db] : heard) std::printf("%-14s %6.1f dB\n", clip.c_str(), db);
+    EXPECT_LE(loud->second - soft->second, 6.0f) << loud->first << " " << loud->second << " dB, " << soft->first << " "
+                                                 << soft->second << " dB";
+    EXPECT_GT(soft->second, -26.0f) << soft->first;
 }
 
 TEST(AudioDevice, MusicPlaysWhileItsObjectIsActive) {

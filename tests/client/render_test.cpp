@@ -80,9 +80,18 @@ TEST(Renderer, TheTestSceneShowsSkyGroundTheBoxAndTheButtonWhereTheyBelong) {
 TEST(Renderer, DrawCallsFollowShapesNotObjectsOrColours) {
     ClientFixture f;
     ASSERT_TRUE(f.started);
+    // The city's dressed boxes break into the same shapes as everything else.
+    auto dressed = [&](const std::string& name, const char* look, const Vec3& at, const Vec3& size) {
+        GameObject& o = f.world().createObject(name);
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(size);
+        o.addComponent<MeshRenderer>().look = look;
+    };
+    dressed("Building", "building", Vec3(-6, 5, 10), Vec3(6, 10, 6));
+    dressed("Car", "car", Vec3(4, 0.75f, 4), Vec3(2, 1.5f, 4.4f));
     f.frames(2);
     const gl::RenderStats before = f.client->renderer().stats();
-    // Three hundred more boxes in view, in three colours.
+    // Three hundred more boxes in view, in three colours, and thirty more buildings and cars.
     for (int i = 0; i < 300; ++i) {
         GameObject& o = f.world().createObject("Extra" + std::to_string(i));
         o.transform().setPosition(Vec3(-12.0f + static_cast<float>(i % 30) * 0.8f, 0.3f, -8.0f + static_cast<float>(i / 30) * 0.8f));
@@ -90,6 +99,11 @@ TEST(Renderer, DrawCallsFollowShapesNotObjectsOrColours) {
         auto& r = o.addComponent<MeshRenderer>();
         const float k = static_cast<float>(i % 3) / 2.0f;
         r.setColor(Color{k, 1 - k, 0.5f, 1});
+    }
+    for (int i = 0; i < 30; ++i) {
+        const float x = -14.0f + static_cast<float>(i % 10) * 3.0f, z = 12.0f + static_cast<float>(i / 10) * 8.0f;
+        if (i % 2) dressed("MoreBuilding" + std::to_string(i), "building", Vec3(x, 6, z + 6), Vec3(2.5f, 12, 5));
+        else dressed("MoreCar" + std::to_string(i), "car", Vec3(x, 0.75f, z), Vec3(2, 1.5f, 4.4f));
     }
     f.frames(1);
     const gl::RenderStats after = f.client->renderer().stats();

@@ -1,6 +1,7 @@
 // Characters from primitives: each rig's size, and the poses their animator states give, judged
 // by where the posed body reaches (top, front) rather than by joint numbers.
 #include "engine/render/gl/CharacterRig.h"
+#include "engine/render/gl/FrameScene.h"
 #include "engine/render/gl/ParticleLooks.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,16 @@ namespace st::gl {
 namespace {
 
 struct Reach {
-    float top = -1e9f, bottom = 1e9f, front = -1e9f;
+    float top = -1e9f, bottom = 1e9f, front = -1e9f, back = 1e9f, width = 0.0f;
+    size_t parts = 0;
 };
 
-Reach reach(const std::string& rig, const std::string& state, float t, Color body = Color{0.4f, 0.4f, 0.4f, 1}) {
+Reach reach(const std::string& rig, const std::string& state, float t, Color body = Color{0.4f, 0.4f, 0.4f, 1},
+            uint32_t variant = 0) {
     std::vector<RigPart> parts;
-    buildRig(rigByName(rig), poseFor(state, t), body, parts);
+    buildRig(rigByName(rig), poseFor(state, t), body, parts, variant);
     Reach r;
+    r.parts = parts.size();
     for (const RigPart& p : parts) {
         const float hy = p.shape == MeshShape::Capsule || p.shape == MeshShape::Cylinder ? 1.0f : 0.5f;
         for (int i = 0; i < 8; ++i) {
@@ -25,24 +29,83 @@ Reach reach(const std::string& rig, const std::string& state, float t, Color bod
             r.top = std::max(r.top, c.y);
             r.bottom = std::min(r.bottom, c.y);
             r.front = std::max(r.front, c.z);
+            r.back = std::min(r.back, c.z);
+            r.width = std::max(r.width, 2.0f * std::abs(c.x));
         }
     }
     return r;
 }
 
 TEST(CharacterRig, RigsStandOnTheGroundAtTheirHeights) {
-    for (const char* name : {"soldier", "human", "civilian", "passenger", "giant", "brute"}) {
+    for (const char* name : {"soldier", "brawler", "gunman", "raygunman", "human", "civilian", "passenger", "giant", "brute"}) {
         bool known = false;
         const RigSpec& rig = rigByName(name, &known);
         EXPECT_TRUE(known) << name;
         const Reach r = reach(name, "Idle", 0.0f);
-        EXPECT_NEAR(r.top, rig.height, rig.height * 0.08f) << name;
+        EXPECT_NEAR(r.top, rig.height, rig.height * (rig.hunch > 0 ? 0.12f : 0.08f)) << name;
         EXPECT_NEAR(r.bottom, 0.0f, rig.height * 0.03f) << name;
     }
     EXPECT_GT(rigByName("giant").height, 3.5f * rigByName("soldier").height);
     bool known = true;
     EXPECT_EQ(rigByName("robot", &known).name, "human");
     EXPECT_FALSE(known);
+}
+
+// Kinds read apart by their outlines, measured in heights of the figure.
+TEST(CharacterRig, KindsHaveSilhouettesOfTheirOwn) {
+    auto rel = [](const char* rig, const char* state = "Idle", uint32_t variant = 0) {
+        Reach r = reach(rig, state, 0.25f, Color{0.4f, 0.4f, 0.4f, 1}, variant);
+        const float H = rigByName(rig).height;
+        return Reach{r.top / H, r.bottom / H, r.front / H, r.back / H, r.width / H, r.parts};
+    };
+    const Reach soldier = rel("soldier"), brawler = rel("brawler"), gunman = rel("gunman"), ray = rel("raygunman"),
+                giant = rel("giant"), brute = rel("brute"), human = rel("human");
+    EXPECT_GT(gunman.front, soldier.front + 0.2f);    // the rifle held out ahead
+    EXPECT_GT(ray.front, soldier.front + 0.15f);      // the ray gun too
+    EXPECT_LT(ray.back, gunman.back - 0.03f);         // and its tank on the back
+    EXPECT_GT(brawler.width, soldier.width * 1.08f);  // the brawler's bulk and fists
+    EXPECT_GT(giant.width, human.width * 1.5f);       // the hero's shoulders
+    EXPECT_LT(giant.back, human.back - 0.08f);        // and the cape behind
+    EXPECT_GT(brute.width, giant.width);              // the brute is the bulkiest
+    EXPECT_LT(brute.top, 0.97f);                      // and hunched
+    EXPECT_GT(giant.parts, human.parts + 4);
+    // The cape flies out further at a run than standing.
+    EXPECT_LT(rel("giant", "Run").back, giant.back - 0.1f);
+    // Civilians differ from one another (colours and heights), the same variant always alike.
+    std::vector<RigPart> a, b, c;
+    buildRig(rigByName("civilian"), poseFor("Idle", 0), Color{0.5f, 0.5f, 0.5f, 1}, a, 1);
+    buildRig(rigByName("civilian"), poseFor("Idle", 0), Color{0.5f, 0.5f, 0.5f, 1}, c, 1);
+    int differentLooks = 0;
+    for (uint32_t v = 2; v < 12; ++v) {
+        b.clear();
+        buildRig(rigByName("civilian"), poseFor("Idle", 0), Color{0.5f, 0.5f, 0.5f, 1}, b, v);
+        differentLooks += b.size() != a.size() || !(b[0].color == a[0].color);
+    }
+    EXPECT_GE(differentLooks, 7);
+    ASSERT_EQ(a.size(), c.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].color, c[i].color);
+}
+
+// Whatever the state and the moment, a figure stays above the ground and upright unless it lies
+// flat: no limb under the street, no head below the hips.
+TEST(CharacterRig, NoPoseGoesUnderTheGroundOrUpsideDown) {
+    for (const char* rig : {"soldier", "gunman", "giant", "brute", "civilian"})
+        for (const char* state : {"Idle", "Walk", "Run", "Punch", "Kick", "GotHit", "Death", "Jump", "Fly", "Fall", "Throw", "Dance"})
+            for (float t = 0.0f; t <= 1.01f; t += 0.1f) {
+                const float H = rigByName(rig).height;
+                const Reach r = reach(rig, state, t);
+                EXPECT_GT(r.bottom, -0.06f * H) << rig << " " << state << " at " << t;
+                if (std::string(state) != "Death" && std::string(state) != "Fly")
+                    EXPECT_GT(r.top, 0.75f * H) << rig << " " << state << " at " << t;
+            }
+}
+
+TEST(CharacterRig, AStruckFigureIsMarkedForAMomentOnly) {
+    const std::pair<const char*, float> marked[] = {{"GotHit", 0.0f}, {"Hit", 0.1f}, {"Death", 0.2f}, {"TakeDamage", 0.3f}};
+    for (const auto& [state, t] : marked) EXPECT_GT(hitMarker(state, t), 0.1f) << state << " at " << t;
+    EXPECT_GT(hitMarker("GotHit", 0.0f), hitMarker("GotHit", 0.2f));  // fading
+    const std::pair<const char*, float> unmarked[] = {{"GotHit", 0.4f}, {"Death", 2.0f}, {"Punch", 0.1f}, {"Run", 0.0f}, {"Idle", 0.1f}};
+    for (const auto& [state, t] : unmarked) EXPECT_EQ(hitMarker(state, t), 0.0f) << state << " at " << t;
 }
 
 TEST(CharacterRig, StatesPoseTheBody) {
@@ -83,11 +146,12 @@ TEST(CharacterRig, TheGiantFallsUpright) {
         std::vector<RigPart> parts;
         buildRig(rigByName("giant"), poseFor("Fall", t), Color{0.4f, 0.4f, 0.4f, 1}, parts);
         ASSERT_FALSE(parts.empty());
-        // parts[3] is the head; a boot is the last of a side's six parts.
-        ASSERT_GT(parts.size(), 12u);
-        auto heightOf = [&](size_t i) { return Vec3(parts[i].model * Vec4(0, 0, 0, 1)).y; };
-        const float head = heightOf(3);
-        const float boot = std::max(heightOf(parts.size() - 7), heightOf(parts.size() - 1));
+        float head = -1e9f, boot = -1e9f;
+        for (const RigPart& p : parts) {
+            const float y = Vec3(p.model * Vec4(0, 0, 0, 1)).y;
+            if (p.what == BodyPart::Head) head = y;
+            if (p.what == BodyPart::Foot) boot = std::max(boot, y);
+        }
         EXPECT_GT(head, 0.75f * H) << t;
         EXPECT_LT(boot, 0.15f * H) << t;
         EXPECT_GT(reach("giant", "Fall", t).top, 0.9f * H) << t;  // the arms up, above the head

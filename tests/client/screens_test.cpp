@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,6 +84,60 @@ TEST_F(Screens, EveryScreenOnTheRoadToAFightIsAPicture) {
             std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
                                        std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+// The share two pictures have in common, 0..1: the overlap of their histograms of coarse
+// colours (8 levels a channel).
+double sharedColours(const Png& a, const Png& b) {
+    auto histogram = [](const Png& p) {
+        std::vector<double> h(512, 0.0);
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                const unsigned char* c = p.at(x, y);
+                h[static_cast<size_t>((c[0] >> 5) << 6 | (c[1] >> 5) << 3 | (c[2] >> 5))] += 1.0;
+            }
+        for (double& v : h) v /= std::max(1, p.w * p.h);
+        return h;
+    };
+    const auto ha = histogram(a), hb = histogram(b);
+    double shared = 0;
+    for (size_t i = 0; i < ha.size(); ++i) shared += std::min(ha[i], hb[i]);
+    return shared;
+}
+
+// Every level in a fight, played by the bot: each a picture of many colours, none mostly one,
+// and no two levels in the same colours (each district has its own look and time of day).
+TEST_F(Screens, EveryLevelsFightLooksLikeNoOther) {
+    constexpr int kLevels = 10;
+    std::vector<std::future<ProgramRun>> runs;
+    for (int l = 1; l <= kLevels; ++l) {
+        const std::string name = "Level" + std::to_string(l);
+        std::filesystem::create_directories(dir / name);
+        runs.push_back(std::async(std::launch::async, [this, name] {
+            return stomptown({"--autoplay", "--scene", name, "--frames", "600", "--screenshot", (dir / (name + ".png")).string()},
+                             dir / name);
+        }));
+    }
+    std::vector<Png> shots;
+    for (int l = 1; l <= kLevels; ++l) {
+        const ProgramRun r = runs[static_cast<size_t>(l - 1)].get();
+        ASSERT_EQ(r.status, 5) << "Level" << l << ": " << r.err;  // the bot stops before the level ends
+        shots.emplace_back(dir / ("Level" + std::to_string(l) + ".png"));
+        ASSERT_EQ(shots.back().w, 1280);
+        const Variety v = varietyOf(shots.back());
+        EXPECT_LT(v.largestShare, 0.5) << "Level" << l << ": mostly one colour";
+        EXPECT_GE(v.colours, 12) << "Level" << l;
+        if (const char* keep = std::getenv("STOMPTOWN_KEEP_SCREENSHOTS"))
+            std::filesystem::copy_file(dir / ("Level" + std::to_string(l) + ".png"),
+                                       std::filesystem::path(keep) / ("fight-Level" + std::to_string(l) + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    for (int a = 0; a < kLevels; ++a)
+        for (int b = a + 1; b < kLevels; ++b) {
+            const double shared = sharedColours(shots[static_cast<size_t>(a)], shots[static_cast<size_t>(b)]);
+            std::printf("Level%d/Level%d %.2f\n", a + 1, b + 1, shared);
+            EXPECT_LT(shared, 0.6) << "Level" << a + 1 << " and Level" << b + 1 << " show the same colours";
+        }
 }
 
 }  // namespace

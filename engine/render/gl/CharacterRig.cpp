@@ -12,15 +12,54 @@ namespace {
 
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
-const std::array<RigSpec, 6>& rigs() {
-    static const std::array<RigSpec, 6> table = {{
-        {"human", 1.8f, 1.0f, {0.86f, 0.67f, 0.52f, 1}, {0.20f, 0.25f, 0.45f, 1}, false},
-        {"soldier", 1.8f, 1.0f, {0.80f, 0.62f, 0.48f, 1}, {0.24f, 0.27f, 0.19f, 1}, true},
-        {"civilian", 1.75f, 0.95f, {0.88f, 0.70f, 0.56f, 1}, {0.30f, 0.30f, 0.36f, 1}, false},
-        {"passenger", 1.7f, 0.95f, {0.74f, 0.56f, 0.42f, 1}, {0.36f, 0.30f, 0.24f, 1}, false},
-        {"giant", 7.2f, 1.5f, {0.78f, 0.58f, 0.44f, 1}, {0.30f, 0.20f, 0.42f, 1}, false},
-        {"brute", 6.5f, 1.8f, {0.56f, 0.52f, 0.50f, 1}, {0.20f, 0.20f, 0.22f, 1}, false},
-    }};
+RigSpec spec(const char* name, float height, float bulk, Color skin, Color legs) {
+    RigSpec r;
+    r.name = name;
+    r.height = height;
+    r.bulk = bulk;
+    r.skin = skin;
+    r.legs = legs;
+    return r;
+}
+
+RigSpec soldierLike(const char* name, Gear gear, bool gloves) {
+    RigSpec r = spec(name, 1.8f, 1.0f, {0.80f, 0.62f, 0.48f, 1}, {0.24f, 0.27f, 0.19f, 1});
+    r.helmet = r.vest = true;
+    r.gear = gear;
+    r.gloves = gloves;
+    if (gloves) r.shoulders = r.arms = 1.15f;  // the brawler is the stocky one
+    return r;
+}
+
+const std::vector<RigSpec>& rigs() {
+    static const std::vector<RigSpec> table = [] {
+        std::vector<RigSpec> t;
+        t.push_back(spec("human", 1.8f, 1.0f, {0.86f, 0.67f, 0.52f, 1}, {0.20f, 0.25f, 0.45f, 1}));
+        t.push_back(soldierLike("soldier", Gear::None, false));
+        t.push_back(soldierLike("brawler", Gear::None, true));
+        t.push_back(soldierLike("gunman", Gear::Rifle, false));
+        t.push_back(soldierLike("raygunman", Gear::RayGun, false));
+        RigSpec civilian = spec("civilian", 1.75f, 0.95f, {0.88f, 0.70f, 0.56f, 1}, {0.30f, 0.30f, 0.36f, 1});
+        civilian.varied = true;
+        t.push_back(civilian);
+        RigSpec passenger = spec("passenger", 1.7f, 0.95f, {0.74f, 0.56f, 0.42f, 1}, {0.36f, 0.30f, 0.24f, 1});
+        passenger.varied = true;
+        t.push_back(passenger);
+        RigSpec giant = spec("giant", 7.2f, 1.5f, {0.86f, 0.66f, 0.50f, 1}, {0.16f, 0.14f, 0.30f, 1});
+        giant.hero = true;
+        giant.shoulders = 1.3f;
+        giant.arms = 1.1f;
+        giant.head = 0.9f;
+        t.push_back(giant);
+        RigSpec brute = spec("brute", 6.5f, 1.8f, {0.52f, 0.60f, 0.44f, 1}, {0.22f, 0.20f, 0.20f, 1});
+        brute.gloves = true;
+        brute.shoulders = 1.3f;
+        brute.arms = 1.6f;
+        brute.head = 0.7f;
+        brute.hunch = 18.0f;
+        t.push_back(brute);
+        return t;
+    }();
     return table;
 }
 
@@ -142,7 +181,7 @@ Pose jump(float t) {
     crouch.hipSwing[0] = crouch.hipSwing[1] = 45;
     crouch.kneeBend[0] = crouch.kneeBend[1] = 80;
     crouch.spineBend = 20;
-    crouch.lift = -0.12f;
+    crouch.lift = -0.09f;  // the feet stay on the street
     crouch.shoulderSwing[0] = crouch.shoulderSwing[1] = -35;
     Pose reach = standing();
     reach.shoulderSwing[0] = reach.shoulderSwing[1] = 150;
@@ -370,51 +409,183 @@ Pose poseFor(std::string_view stateName, float normalizedTime) {
     return idle(loop);
 }
 
-void buildRig(const RigSpec& rig, const Pose& pose, const Color& body, std::vector<RigPart>& out) {
-    const float H = rig.height, b = rig.bulk;
-    const float hipH = 0.5f * H, torso = 0.3f * H, neck = 0.03f * H, headR = 0.07f * H;
-    const float shoulderW = 0.24f * H * b, hipW = 0.15f * H * b, depth = 0.12f * H * b;
-    const float upperArm = 0.17f * H, foreArm = 0.16f * H, armT = 0.055f * H * b, handR = 0.035f * H * b;
+namespace {
+
+// Both hands on the gun, whatever the legs are doing; lying down lets go.
+Pose holdingGear(Pose p) {
+    const float w = 0.9f * std::clamp(1.0f - p.lieDown, 0.0f, 1.0f);
+    auto to = [w](float& x, float target) { x += (target - x) * w; };
+    to(p.shoulderSwing[1], 70);
+    to(p.shoulderRoll[1], 4);
+    to(p.elbowBend[1], 22);
+    to(p.shoulderSwing[0], 62);
+    to(p.shoulderRoll[0], -16);
+    to(p.elbowBend[0], 60);
+    return p;
+}
+
+uint32_t hashed(uint32_t v) {
+    v ^= v >> 16;
+    v *= 0x7feb352dU;
+    v ^= v >> 15;
+    v *= 0x846ca68bU;
+    v ^= v >> 16;
+    return v;
+}
+
+const Color kGold{1.0f, 0.76f, 0.22f, 1};
+const Color kCape{0.86f, 0.12f, 0.14f, 1};
+const Color kGunMetal{0.13f, 0.13f, 0.15f, 1};
+const Color kStrap{0.10f, 0.09f, 0.08f, 1};
+
+}  // namespace
+
+void buildRig(const RigSpec& rig, const Pose& posed, const Color& body, std::vector<RigPart>& out, uint32_t variant) {
+    Pose pose = rig.gear != Gear::None ? holdingGear(posed) : posed;
+    const float upright = std::clamp(1.0f - pose.lieDown, 0.0f, 1.0f);
+    pose.spineBend += rig.hunch * upright;
+    pose.headNod -= rig.hunch * 0.7f * upright;  // the head looks up out of the hunch
+
+    // A varied figure: its own skin, hair, clothes and height.
+    const uint32_t h = hashed(variant * 2654435761u + 17u);
+    auto pick = [&](int shift, int n) { return static_cast<int>((h >> shift) % static_cast<uint32_t>(n)); };
+    Color skinTone = rig.skin, legsTone = rig.legs, clothes = body;
+    float H = rig.height;
+    int hairStyle = rig.hero ? 0 : -1;  // -1 none, 0 short, 1 long
+    Color hair{0.16f, 0.11f, 0.07f, 1};
+    if (rig.varied) {
+        static const Color skins[] = {{0.95f, 0.78f, 0.64f, 1}, {0.86f, 0.66f, 0.50f, 1}, {0.66f, 0.47f, 0.33f, 1}, {0.45f, 0.31f, 0.22f, 1}};
+        static const Color shirts[] = {{0.20f, 0.55f, 0.90f, 1}, {0.95f, 0.80f, 0.20f, 1}, {0.30f, 0.75f, 0.40f, 1}, {0.92f, 0.45f, 0.60f, 1},
+                                       {0.95f, 0.95f, 0.92f, 1}, {0.55f, 0.35f, 0.75f, 1}, {0.20f, 0.75f, 0.75f, 1}, {0.90f, 0.50f, 0.20f, 1}};
+        static const Color trousers[] = {{0.18f, 0.22f, 0.40f, 1}, {0.30f, 0.28f, 0.26f, 1}, {0.55f, 0.48f, 0.36f, 1}, {0.12f, 0.12f, 0.14f, 1}};
+        static const Color hairs[] = {{0.10f, 0.07f, 0.05f, 1}, {0.35f, 0.22f, 0.12f, 1}, {0.85f, 0.70f, 0.40f, 1}, {0.60f, 0.25f, 0.10f, 1}, {0.75f, 0.75f, 0.75f, 1}};
+        skinTone = skins[pick(0, 4)];
+        const Color shirt = shirts[pick(3, 8)];
+        clothes = Color{shirt.r, shirt.g, shirt.b, body.a};
+        legsTone = trousers[pick(7, 4)];
+        hair = hairs[pick(10, 5)];
+        hairStyle = pick(13, 3) - 1;
+        H *= 0.92f + 0.14f * static_cast<float>(pick(16, 8)) / 7.0f;
+    }
+
+    const float b = rig.bulk;
+    const float hipH = 0.5f * H, torso = 0.3f * H, neck = 0.03f * H, headR = 0.07f * H * rig.head;
+    const float shoulderW = 0.24f * H * b * rig.shoulders, hipW = 0.15f * H * b, depth = 0.12f * H * b;
+    const float upperArm = 0.17f * H, foreArm = 0.16f * H, armT = 0.055f * H * b * rig.arms;
+    const float handR = 0.035f * H * b * (rig.gloves ? 1.5f : 1.0f) * std::sqrt(rig.arms);
     const float thigh = 0.235f * H, shin = 0.235f * H, thighT = 0.08f * H * b, shinT = 0.065f * H * b;
     const float footH = 0.03f * H, footL = 0.13f * H, footW = 0.06f * H * b;
 
     // A blackened body darkens the whole figure.
     const float bright = std::clamp(std::max({body.r, body.g, body.b}) / 0.15f, 0.0f, 1.0f);
-    const Color clothes = body;
-    const Color skin = shade(rig.skin, bright, body.a);
-    const Color legs = shade(rig.legs, bright, body.a);
-    const Color boots = shade(Color{0.12f, 0.1f, 0.09f, 1}, bright, body.a);
-    auto add = [&](MeshShape s, const Mat4& m, const Color& c) { out.push_back(RigPart{s, m, c}); };
+    auto tone = [&](const Color& c) { return shade(c, bright, body.a); };
+    if (rig.varied) clothes = tone(clothes);
+    const Color skin = tone(skinTone);
+    const Color legs = tone(legsTone);
+    const Color boots = rig.hero ? tone(kCape) : tone(Color{0.12f, 0.1f, 0.09f, 1});
+    const Color sleeves = rig.vest ? shade(legs, 1.15f, body.a) : clothes;
+    const Color hands = rig.hero ? tone(kGold) : rig.gloves ? shade(clothes, 0.45f, body.a) : skin;
+    const size_t first = out.size();
+    auto add = [&](MeshShape s, const Mat4& m, const Color& c, BodyPart what = BodyPart::Other) {
+        out.push_back(RigPart{s, m, c, what});
+    };
 
-    const Mat4 fall = translate(0, 0.5f * depth * pose.lieDown, 0) * rotX(-90.0f * pose.lieDown);
+    // Lying on the back: raised by the half-depth of the body or of the shoulders, whichever is more.
+    const float backRise = std::max(0.5f * depth, 1.2f * armT);
+    const Mat4 fall = translate(0, backRise * pose.lieDown, 0) * rotX(-90.0f * pose.lieDown);
     const Mat4 root = fall * translate(0, pose.lift * H + hipH, 0) * rotY(pose.yaw) * rotX(pose.lean) * rotZ(-pose.sway);
     const Mat4 spine = root * rotY(pose.spineTwist) * rotX(pose.spineBend);
 
-    // Torso: the chest in the body colour, the hips in the trousers'.
-    add(MeshShape::Box, spine * translate(0, torso * 0.7f, 0) * scale(shoulderW, torso * 0.6f, depth), clothes);
+    // Torso: the chest in the body colour (a vest over a darker shirt for soldiers), the hips in
+    // the trousers'; the hero's chest tapers to the waist.
+    if (rig.vest) {
+        add(MeshShape::Box, spine * translate(0, torso * 0.72f, 0) * scale(shoulderW, torso * 0.56f, depth), sleeves);
+        add(MeshShape::Box, spine * translate(0, torso * 0.6f, 0) * scale(shoulderW * 0.9f, torso * 0.62f, depth * 1.25f), clothes);
+        for (float side : {-1.0f, 1.0f})
+            add(MeshShape::Box, spine * translate(side * shoulderW * 0.22f, torso * 0.42f, depth * 0.66f) * scale(shoulderW * 0.26f, torso * 0.2f, depth * 0.22f),
+                shade(clothes, 0.7f, body.a));
+    } else if (rig.hero) {
+        add(MeshShape::Box, spine * translate(0, torso * 0.74f, 0) * scale(shoulderW, torso * 0.52f, depth * 1.1f), clothes);
+        add(MeshShape::Box, spine * translate(0, torso * 0.36f, 0) * scale(shoulderW * 0.72f, torso * 0.36f, depth * 0.95f), clothes);
+        // Chest plate and its emblem.
+        add(MeshShape::Box, spine * translate(0, torso * 0.72f, depth * 0.5f) * scale(shoulderW * 0.7f, torso * 0.42f, depth * 0.18f), tone(kGold));
+        add(MeshShape::Box, spine * translate(0, torso * 0.74f, depth * 0.6f) * rotZ(45) * scale(torso * 0.16f, torso * 0.16f, depth * 0.1f), tone(kCape));
+    } else {
+        add(MeshShape::Box, spine * translate(0, torso * 0.7f, 0) * scale(shoulderW, torso * 0.6f, depth), clothes);
+    }
     add(MeshShape::Box, spine * translate(0, torso * 0.2f, 0) * scale(hipW + thighT, torso * 0.45f, depth * 0.9f), legs);
+    if (rig.vest || rig.hero)  // belt
+        add(MeshShape::Box, spine * translate(0, torso * 0.36f, 0) * scale((hipW + thighT) * 1.06f, torso * 0.1f, depth * 1.02f),
+            rig.hero ? tone(kGold) : tone(kStrap));
+
     const Mat4 headFrame = spine * translate(0, torso, 0) * rotX(pose.headNod) * translate(0, neck + headR, 0);
     add(MeshShape::Capsule, spine * translate(0, torso + neck * 0.5f, 0) * scale(headR * 0.8f, neck, headR * 0.8f), skin);
-    add(MeshShape::Sphere, headFrame * scale(2 * headR, 2.1f * headR, 2 * headR), skin);
-    if (rig.helmet)
-        add(MeshShape::Sphere, headFrame * translate(0, 0.45f * headR, 0) * scale(2.2f * headR, 1.3f * headR, 2.3f * headR),
-            shade(clothes, 0.75f, body.a));
+    add(MeshShape::Sphere, headFrame * scale(2 * headR, 2.1f * headR, 2 * headR), skin, BodyPart::Head);
+    if (rig.helmet) {
+        const Color shell = shade(clothes, 0.62f, body.a);
+        add(MeshShape::Sphere, headFrame * translate(0, 0.42f * headR, -0.05f * headR) * scale(2.3f * headR, 1.5f * headR, 2.4f * headR), shell);
+        add(MeshShape::Cylinder, headFrame * translate(0, 0.2f * headR, 0) * scale(2.5f * headR, 0.06f * headR, 2.6f * headR), shell);
+        if (rig.gear == Gear::RayGun)  // a visor that glows with the gun
+            add(MeshShape::Box, headFrame * translate(0, 0.15f * headR, 0.9f * headR) * scale(1.5f * headR, 0.35f * headR, 0.3f * headR),
+                tone(Color{0.45f, 1.0f, 0.95f, 1}));
+    } else if (hairStyle >= 0) {
+        add(MeshShape::Sphere, headFrame * translate(0, 0.3f * headR, -0.12f * headR) * scale(2.1f * headR, 1.7f * headR, 2.1f * headR), tone(hair));
+        if (hairStyle == 1)
+            add(MeshShape::Box, headFrame * translate(0, -0.5f * headR, -0.7f * headR) * scale(1.8f * headR, 1.6f * headR, 0.6f * headR), tone(hair));
+    }
+
+    if (rig.hero) {  // the cape flies out behind as the giant strides
+        const float stride = std::min(1.0f, (std::abs(pose.hipSwing[0]) + std::abs(pose.hipSwing[1])) / 60.0f);
+        const float flare = (10.0f + 30.0f * stride) * upright;
+        // Narrow at the neck, wider at the hem, ending above the knees: the suit shows round it.
+        const float capeLen = torso * 0.85f + hipH * 0.3f;
+        const Mat4 pivot = spine * translate(0, torso * 0.95f, -depth * 0.62f) * rotX(flare);
+        add(MeshShape::Box, pivot * translate(0, -capeLen * 0.3f, 0) * scale(shoulderW * 0.42f, capeLen * 0.6f, 0.025f * H), tone(kCape));
+        add(MeshShape::Box, pivot * translate(0, -capeLen * 0.75f, -0.01f * H) * rotX(6) * scale(shoulderW * 0.58f, capeLen * 0.5f, 0.025f * H),
+            tone(kCape));
+    }
+    if (rig.gear == Gear::RayGun)  // the gun's tank on the back
+        add(MeshShape::Cylinder, spine * translate(0, torso * 0.6f, -depth * 0.95f) * scale(0.11f * H, 0.1f * H, 0.11f * H),
+            tone(Color{0.75f, 0.78f, 0.82f, 1}));
 
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
         const Mat4 shoulder = spine * translate(side * (shoulderW * 0.5f + armT * 0.35f), torso - armT * 0.6f, 0) *
                               rotZ(side * pose.shoulderRoll[i]) * swing(pose.shoulderSwing[i]);
-        add(MeshShape::Capsule, shoulder * translate(0, -upperArm * 0.5f, 0) * scale(armT, upperArm * 0.5f, armT), clothes);
+        add(MeshShape::Capsule, shoulder * translate(0, -upperArm * 0.5f, 0) * scale(armT, upperArm * 0.5f, armT), sleeves);
+        if (rig.hero || rig.vest || rig.name == "brute")  // shoulder plates and pads
+            add(MeshShape::Sphere, shoulder * translate(0, -armT * 0.2f, 0) * scale(armT * 2.3f, armT * 1.7f, armT * 2.3f),
+                rig.hero ? tone(kGold) : rig.vest ? clothes : tone(Color{0.30f, 0.30f, 0.32f, 1}));
         const Mat4 elbow = shoulder * translate(0, -upperArm, 0) * swing(pose.elbowBend[i]);
         add(MeshShape::Capsule, elbow * translate(0, -foreArm * 0.5f, 0) * scale(armT * 0.85f, foreArm * 0.5f, armT * 0.85f),
-            skin);
-        add(MeshShape::Sphere, elbow * translate(0, -foreArm - handR * 0.5f, 0) * scale(2 * handR, 2 * handR, 2 * handR), skin);
+            rig.hero ? tone(kGold) : skin);
+        const Mat4 hand = elbow * translate(0, -foreArm - handR * 0.5f, 0);
+        add(MeshShape::Sphere, hand * scale(2 * handR, 2 * handR, 2 * handR), hands);
+        if (i == 1 && rig.gear == Gear::Rifle) {  // along the forearm, muzzle ahead of the hand
+            add(MeshShape::Box, hand * translate(0, -0.1f * H, 0.02f * H) * scale(0.035f * H, 0.34f * H, 0.055f * H), tone(kGunMetal));
+            add(MeshShape::Box, hand * translate(0, 0.06f * H, 0.03f * H) * scale(0.03f * H, 0.1f * H, 0.07f * H), tone(Color{0.40f, 0.26f, 0.14f, 1}));
+        } else if (i == 1 && rig.gear == Gear::RayGun) {
+            add(MeshShape::Box, hand * translate(0, -0.06f * H, 0.02f * H) * scale(0.06f * H, 0.2f * H, 0.07f * H), tone(Color{0.75f, 0.78f, 0.82f, 1}));
+            add(MeshShape::Sphere, hand * translate(0, -0.17f * H, 0.02f * H) * scale(0.075f * H, 0.075f * H, 0.075f * H), tone(Color{0.45f, 1.0f, 0.95f, 1}));
+        }
 
         const Mat4 hip = root * translate(side * hipW * 0.5f, 0, 0) * rotZ(side * pose.hipRoll[i]) * swing(pose.hipSwing[i]);
         add(MeshShape::Capsule, hip * translate(0, -thigh * 0.5f, 0) * scale(thighT, thigh * 0.5f, thighT), legs);
         const Mat4 knee = hip * translate(0, -thigh, 0) * rotX(pose.kneeBend[i]);
-        add(MeshShape::Capsule, knee * translate(0, -shin * 0.5f, 0) * scale(shinT, shin * 0.5f, shinT), legs);
-        add(MeshShape::Box, knee * translate(0, -shin - footH * 0.5f, footL * 0.3f) * scale(footW, footH, footL), boots);
+        add(MeshShape::Capsule, knee * translate(0, -shin * 0.5f, 0) * scale(shinT, shin * 0.5f, shinT), rig.hero ? boots : legs);
+        add(MeshShape::Box, knee * translate(0, -shin - footH * 0.5f, footL * 0.3f) * scale(footW, footH, footL), boots, BodyPart::Foot);
+    }
+    // Going down, the body turns about its feet: whatever would sink under the street lifts the
+    // whole figure instead.
+    if (pose.lieDown > 0.0f) {
+        float lowest = 0.0f;
+        for (size_t i = first; i < out.size(); ++i) {
+            const float hy = out[i].shape == MeshShape::Capsule || out[i].shape == MeshShape::Cylinder ? 1.0f : 0.5f;
+            for (int k = 0; k < 8; ++k)
+                lowest = std::min(lowest, (out[i].model * Vec4((k & 1) ? 0.5f : -0.5f, (k & 2) ? hy : -hy, (k & 4) ? 0.5f : -0.5f, 1)).y);
+        }
+        if (lowest < 0.0f)
+            for (size_t i = first; i < out.size(); ++i) out[i].model = translate(0, -lowest, 0) * out[i].model;
     }
 }
 

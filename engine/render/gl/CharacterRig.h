@@ -7,22 +7,39 @@
 #include "engine/core/Math.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace st::gl {
 
+enum class Gear { None, Rifle, RayGun };
+
+// What a rig wears and carries, so that kinds read apart by shape as well as colour at phone
+// size: the hero's cape, armour and broad shoulders; the soldiers' helmets and vests (the
+// brawler's big gloves, the gunman's rifle, the ray gunman's glowing gun and tank); the brute's
+// hunch and huge arms; the civilians' hair and clothes that vary from one to the next.
 struct RigSpec {
     std::string name;
     float height = 1.8f;        // standing height at scale 1, metres
     float bulk = 1.0f;          // widths relative to a soldier's build
     Color skin{0.86f, 0.67f, 0.52f, 1.0f};
     Color legs{0.22f, 0.24f, 0.28f, 1.0f};
-    bool helmet = false;        // a cap over the head, in the body colour
+    bool helmet = false;        // a helmet over the head, a shade of the body colour
+    bool vest = false;          // a vest with a belt and pouches over the chest
+    bool hero = false;          // cape, chest plate with an emblem, shoulder plates, gloves and boots
+    bool gloves = false;        // big fists
+    bool varied = false;        // skin, hair, clothes and height vary with the figure's variant
+    Gear gear = Gear::None;     // carried in both hands
+    float shoulders = 1.0f;     // shoulder width relative to the build
+    float arms = 1.0f;          // arm thickness relative to the build
+    float head = 1.0f;          // head size
+    float hunch = 0.0f;         // degrees the torso leans forward standing
 };
 
-// The rigs scene data can name: "soldier", "human", "civilian", "passenger", "giant", "brute".
+// The rigs scene data can name: "soldier", "brawler", "gunman", "raygunman", "human",
+// "civilian", "passenger", "giant", "brute".
 // An unknown name gets the human rig; `known` says which.
 const RigSpec& rigByName(std::string_view name, bool* known = nullptr);
 
@@ -50,13 +67,17 @@ struct Pose {
 // (whole part: loops done). Unknown states stand idle.
 Pose poseFor(std::string_view stateName, float normalizedTime);
 
+enum class BodyPart { Other, Head, Foot };
+
 struct RigPart {
     MeshShape shape;
     Mat4 model;   // in the character object's space
     Color color;
+    BodyPart what = BodyPart::Other;  // the head and the feet are named, for tests and effects
 };
 
-// The parts of a posed character; `body` is the renderer's material colour (clothing).
-void buildRig(const RigSpec& rig, const Pose& pose, const Color& body, std::vector<RigPart>& out);
+// The parts of a posed character; `body` is the renderer's material colour (clothing);
+// `variant` picks the look of a varied rig (the same number, the same figure).
+void buildRig(const RigSpec& rig, const Pose& pose, const Color& body, std::vector<RigPart>& out, uint32_t variant = 0);
 
 }  // namespace st::gl

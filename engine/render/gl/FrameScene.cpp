@@ -11,9 +11,11 @@
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/CityLooks.h"
 #include "engine/terrain/Terrain.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -78,6 +80,14 @@ uint32_t mixSeed(const void* p, unsigned plays) {
     return static_cast<uint32_t>(std::hash<uint64_t>{}(v * 0x9e3779b97f4a7c15ULL + plays));
 }
 
+// A figure's variant from the names on its path: the same crowd looks the same every run.
+uint32_t figureVariant(const Transform& t) {
+    uint32_t h = 2166136261u;
+    for (const Transform* p = &t; p; p = p->parent())
+        for (char c : p->gameObject().name()) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
 void addRibbon(FrameScene& scene, const std::vector<Vec3>& points, float width, const Color& color) {
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const Vec3 a = points[i], b = points[i + 1];
@@ -92,6 +102,18 @@ void addRibbon(FrameScene& scene, const std::vector<Vec3>& points, float width, 
 }
 
 }  // namespace
+
+// How strongly a figure shows it was just struck, 1 at the blow fading to 0: the first third
+// of a hit or death state.
+float hitMarker(std::string_view state, float normalizedTime) {
+    std::string s(state);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool struck = s.find("hit") != std::string::npos || s.find("damage") != std::string::npos ||
+                        s.find("hurt") != std::string::npos || s.find("death") != std::string::npos ||
+                        s.find("die") != std::string::npos;
+    if (!struck || normalizedTime < 0.0f || normalizedTime >= 0.35f) return 0.0f;
+    return 1.0f - normalizedTime / 0.35f;
+}
 
 void FrameScene::clear() {
     *this = FrameScene{};
@@ -211,11 +233,19 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
 
     Sorter sorter{scene, viewPlanes, scene.shadows ? &shadowPlanes : nullptr};
     std::vector<RigPart> parts;
+    std::vector<CityPart> city;
     for (MeshRenderer* r : world.allOfType<MeshRenderer>()) {
         if (!r->visible()) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         ++scene.objects;
         if (r->rig.empty()) {
+            if (!r->look.empty() && r->shape == MeshShape::Box) {
+                city.clear();
+                if (dressBox(r->look, model, r->color(), figureVariant(r->transform()), scene.view.position, city)) {
+                    for (const CityPart& p : city) sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow);
+                    continue;
+                }
+            }
             sorter.add(r->shape, model, r->color(), r->castShadows);
             continue;
         }
@@ -236,8 +266,19 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         const Pose pose = animated ? poseFor(a->currentStateName(), a->normalizedTime())
                                    : poseFor("Idle", static_cast<float>(world.time() * 0.5));
         parts.clear();
-        buildRig(rig, pose, r->color(), parts);
-        for (const RigPart& p : parts) sorter.add(p.shape, model * p.model, p.color, r->castShadows);
+        buildRig(rig, pose, r->color(), parts, figureVariant(r->transform()));
+        const float struck = rig.hero || !animated ? 0.0f : hitMarker(a->currentStateName(), a->normalizedTime());
+        for (RigPart& p : parts) {
+            if (struck > 0.5f) {  // the struck figure blinks white
+                const float k = (struck - 0.5f) * 1.2f;
+                p.color = Color{p.color.r + (1 - p.color.r) * k, p.color.g + (1 - p.color.g) * k, p.color.b + (1 - p.color.b) * k, p.color.a};
+            }
+            sorter.add(p.shape, model * p.model, p.color, r->castShadows);
+        }
+        if (struck > 0.0f && inView)  // and a burst marks where the blow landed
+            scene.glowParticles.push_back(Billboard{Vec3(model * Vec4(0, rig.height * 0.62f, 0, 1)),
+                                                    rig.height * maxScale(model) * (0.35f + 0.3f * struck),
+                                                    Color{1.0f * struck, 0.92f * struck, 0.6f * struck, 1}});
     }
 
     if (auto* rs = world.system<RenderSystem>()) {

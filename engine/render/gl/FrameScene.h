@@ -9,6 +9,7 @@
 #include "engine/render/gl/ParticleLooks.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace st {
@@ -91,6 +92,10 @@ struct CollectOptions {
 // Fills `scene` (cleared first) from the world's active camera, lights, renderers, effects,
 // lines, terrains and post-process profiles.
 void collectScene(World& world, const CollectOptions& options, FrameScene& scene);
+
+// How strongly a figure in animator state `state` shows that it was just struck (it blinks white
+// and a burst marks it): 1 at the blow, fading to 0 over the first third of a hit or death state.
+float hitMarker(std::string_view state, float normalizedTime);
 
 // The view of a camera at a world position and rotation (perspective, +Z forward).
 ViewInfo makeView(const Vec3& position, const Quat& rotation, float fovDegrees, float nearClip, float farClip, float aspect);

@@ -79,7 +79,45 @@ void drawImage(const Image& image, ScreenRect r, Color c, float radius, bool asC
         batch.rect(r, c, radius, border);
 }
 
-void drawSlider(const Slider& slider, const Image* image, const ScreenRect& r, UiBatch& batch) {
+// Pictures from rounded rectangles and ellipses, white on the button's disc.
+void drawIcon(const std::string& name, const ScreenRect& r, const Color& c, UiBatch& batch) {
+    const float s = std::min(r.width, r.height);
+    const float x0 = r.x + (r.width - s) * 0.5f, y0 = r.y + (r.height - s) * 0.5f;
+    auto box = [&](float x, float y, float w, float h, float round) {  // in 0..1 of the icon's square
+        batch.rect(ScreenRect{x0 + x * s, y0 + y * s, w * s, h * s}, c, round * s);
+    };
+    auto oval = [&](float x, float y, float w, float h, float border = 0.0f) {
+        batch.ellipse(ScreenRect{x0 + x * s, y0 + y * s, w * s, h * s}, c, border * s);
+    };
+    if (name == "fist") {  // knuckles over the back of the hand, the thumb across
+        for (int k = 0; k < 4; ++k) oval(0.16f + 0.17f * static_cast<float>(k), 0.14f, 0.2f, 0.26f);
+        box(0.16f, 0.3f, 0.68f, 0.42f, 0.12f);
+        box(0.1f, 0.5f, 0.48f, 0.16f, 0.08f);
+        box(0.3f, 0.68f, 0.42f, 0.2f, 0.05f);  // the wrist
+    } else if (name == "boot") {
+        box(0.24f, 0.08f, 0.3f, 0.6f, 0.06f);   // shaft
+        box(0.24f, 0.56f, 0.6f, 0.24f, 0.1f);   // foot, toe to the right
+        box(0.2f, 0.8f, 0.68f, 0.08f, 0.03f);   // sole
+    } else if (name == "disc") {
+        oval(0.12f, 0.12f, 0.76f, 0.76f, 0.1f);
+        oval(0.38f, 0.38f, 0.24f, 0.24f);
+    } else if (name == "wing") {  // feathers fanning out from the shoulder on the left
+        oval(0.08f, 0.2f, 0.3f, 0.3f);
+        box(0.18f, 0.22f, 0.72f, 0.12f, 0.06f);
+        box(0.18f, 0.38f, 0.6f, 0.12f, 0.06f);
+        box(0.18f, 0.54f, 0.48f, 0.12f, 0.06f);
+        box(0.18f, 0.7f, 0.34f, 0.12f, 0.06f);
+    } else if (name == "up" || name == "down") {  // an arrow: steps widening towards the point
+        const bool up = name == "up";
+        for (int k = 0; k < 4; ++k) {
+            const float w = 0.16f + 0.16f * static_cast<float>(k), y = 0.12f + 0.1f * static_cast<float>(k);
+            box(0.5f - w * 0.5f, up ? y : 1.0f - y - 0.1f, w, 0.11f, 0.03f);
+        }
+        box(0.4f, up ? 0.5f : 0.14f, 0.2f, 0.36f, 0.04f);
+    }
+}
+
+void drawSlider(const Slider& slider, const Image* image, const ScreenRect& r, UiBatch& batch, float flash = 0.0f) {
     const float radius = std::min(r.height, r.width) * 0.5f;
     const Color track = image ? image->color : Color{0.08f, 0.09f, 0.12f, 0.75f};
     batch.rect(r, track, radius);
@@ -89,6 +127,10 @@ void drawSlider(const Slider& slider, const Image* image, const ScreenRect& r, U
     const Color fillColor = t > 0.5f ? Color{0.36f, 0.8f, 0.42f, 1} : t > 0.25f ? Color{0.95f, 0.72f, 0.2f, 1}
                                                                          : Color{0.86f, 0.26f, 0.22f, 1};
     if (t > 0.0f) batch.rect(fill, fillColor, std::min(radius, fill.width * 0.5f));
+    if (flash > 0.0f) {  // hurt: the bar lights up and its rim glows red, fading out
+        batch.rect(r, Color{1, 1, 1, 0.55f * flash}, radius);
+        batch.rect(r, Color{1, 0.2f, 0.15f, flash}, radius, std::max(2.0f, r.height * 0.14f));
+    }
     if (slider.accepts()) {
         const float s = r.height * 1.4f;
         batch.ellipse(ScreenRect{r.x + r.width * t - s * 0.5f, r.y + (r.height - s) * 0.5f, s, s}, Color{0.97f, 0.97f, 0.97f, 1});
@@ -137,7 +179,9 @@ const Button* owningButton(const GameObject& o) {
 
 }  // namespace
 
-void drawInterface(World& world, float w, float h, Font& font, UiBatch& batch) {
+void drawInterface(World& world, float w, float h, Font& font, UiBatch& batch, InterfaceMemory* memory) {
+    const uint64_t frame = world.clock().frame + 1;
+    const double now = world.clock().unscaledTime;
     for (const UiElement& e : uiElements(world, w, h)) {
         const GameObject& o = *e.object;
         const ScreenRect& r = e.rect;
@@ -149,7 +193,17 @@ void drawInterface(World& world, float w, float h, Font& font, UiBatch& batch) {
         const Text* text = live<Text>(o);
 
         if (slider) {
-            drawSlider(*slider, image, r, batch);
+            float flash = 0.0f;
+            if (memory) {
+                auto [it, fresh] = memory->bars.try_emplace(slider);
+                InterfaceMemory::Bar& bar = it->second;
+                if (!fresh && bar.seenFrame + 1 >= frame && slider->value() < bar.value - 1e-4f) bar.flashFrom = now;
+                bar.value = slider->value();
+                bar.seenFrame = frame;
+                const double age = now - bar.flashFrom;
+                if (age >= 0.0 && age < kBarFlashSeconds) flash = static_cast<float>(1.0 - age / kBarFlashSeconds);
+            }
+            drawSlider(*slider, image, r, batch, flash);
         } else if (stick) {
             drawJoystick(*stick, image, r, batch);
         } else if (ownButton) {
@@ -171,6 +225,9 @@ void drawInterface(World& world, float w, float h, Font& font, UiBatch& batch) {
                 if (image) drawImage(*image, r, base, radius, circle, batch);
                 else batch.rect(r, base, radius);
             }
+        } else if (image && lower(image->sprite).rfind("icon-", 0) == 0) {
+            const Button* b = owningButton(o);
+            drawIcon(lower(image->sprite).substr(5), r, b && !b->accepts() ? greyed(image->color) : image->color, batch);
         } else if (image) {
             const std::string sprite = lower(image->sprite);
             const bool panel = sprite.find("panel") != std::string::npos || sprite.find("rounded") != std::string::npos;
@@ -184,6 +241,8 @@ void drawInterface(World& world, float w, float h, Font& font, UiBatch& batch) {
                        static_cast<float>(text->fontSize) * scale, c, hAlign(text->alignment), vAlign(text->alignment));
         }
     }
+    if (memory)  // bars gone for a frame start afresh
+        std::erase_if(memory->bars, [&](const auto& kv) { return kv.second.seenFrame != frame; });
 }
 
 MinimapPlacement minimapPlacement(float w, float h) {

@@ -494,7 +494,7 @@ void Renderer::render(World& world, int width, int height) {
 
     ui_.clear();
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    drawInterface(world, w, h, font_, ui_);
+    drawInterface(world, w, h, font_, ui_, &interface_);
     drawMinimap(world, w, h, ui_);
     if (const AdPlatform* ads = world.system<AdPlatform>()) drawAds(*ads, w, h, density, font_, ui_);
     if (debugOverlay) {

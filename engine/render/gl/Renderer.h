@@ -4,6 +4,7 @@
 // advertising overlay and, when asked, the debug overlay.
 #pragma once
 
+#include "engine/render/gl/InterfaceDrawing.h"
 #include "engine/render/gl/DebugOverlay.h"
 #include "engine/render/gl/Font.h"
 #include "engine/render/gl/FrameScene.h"
@@ -118,6 +119,7 @@ private:
     Font font_;
     FrameScene scene_;
     UiBatch ui_;
+    InterfaceMemory interface_;
     FrameGraph graph_;
     RenderStats stats_;
     std::vector<Instance> upload_;

@@ -103,6 +103,28 @@ TEST(GameManagerCountdown, LabelShowsThePreviousRefreshAndTimeRunsOutAtMinusOne)
     EXPECT_EQ(run.kindOneAdverts(), 1);
 }
 
+TEST(GameManagerCountdown, TheLabelTurnsRedInTheLastTenSeconds) {
+    LevelRun run(12.5f, 12, 1);
+    run.label->color = Color{0.9f, 0.95f, 1.0f, 1};
+    std::vector<std::pair<std::string, bool>> seen;  // label, red
+    for (int i = 0; i < 900 && !run.gm->islevelfailed; ++i) {
+        run.lw.frames(1);
+        const bool red = run.label->color.r > 0.9f && run.label->color.g < 0.4f;
+        if (seen.empty() || seen.back().first != run.label->text) seen.emplace_back(run.label->text, red);
+        else EXPECT_EQ(seen.back().second, red) << run.label->text;  // one colour per label
+    }
+    ASSERT_GE(seen.size(), 12u);
+    for (const auto& [label, red] : seen) {
+        const int left = std::stoi(label.substr(label.find(':') + 1));
+        EXPECT_EQ(red, left <= 10) << label;
+    }
+    // Above ten seconds it keeps the colour the scene gave it.
+    LevelRun calm(30.0f, 30, 1);
+    calm.label->color = Color{0.9f, 0.95f, 1.0f, 1};
+    calm.lw.frames(5);
+    EXPECT_EQ(calm.label->color, (Color{0.9f, 0.95f, 1.0f, 1}));
+}
+
 TEST(GameManagerCountdown, LabelFormatsMinutesAndTwoDigitSeconds) {
     struct Case {
         float time;

@@ -1,0 +1,241 @@
+#include "engine/render/gl/CityLooks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace st::gl {
+
+// Helpers in a namespace of their own: the unity build compiles this file with its neighbours.
+namespace citylooks {
+
+Color shade(const Color& c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}; }
+Color tinted(const Color& c, float bright) { return Color{c.r * bright, c.g * bright, c.b * bright, 1.0f}; }
+
+uint32_t next(uint32_t& s) {
+    s = s * 1664525u + 1013904223u;
+    return s >> 8;
+}
+float unit(uint32_t& s) { return static_cast<float>(next(s) % 10000u) / 10000.0f; }
+
+// The box's frame without its scale, and its size in metres.
+struct Frame {
+    Mat4 m;
+    Vec3 size;
+};
+
+Frame frameOf(const Mat4& model) {
+    Frame f;
+    f.size = Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+    f.m = model;
+    for (int i = 0; i < 3; ++i) f.m[i] = f.size[i] > 1e-6f ? model[i] / f.size[i] : model[i];
+    return f;
+}
+
+struct Builder {
+    const Frame& frame;
+    std::vector<CityPart>& out;
+    // A box of `size` metres centred at `centre` in the frame.
+    void box(const Vec3& centre, const Vec3& size, const Color& c, bool shadow = false) {
+        out.push_back(CityPart{RigPart{MeshShape::Box, frame.m * glm::translate(Mat4(1.0f), centre) * glm::scale(Mat4(1.0f), size), c}, shadow});
+    }
+    void shape(MeshShape s, const Mat4& local, const Color& c, bool shadow = false) {
+        out.push_back(CityPart{RigPart{s, frame.m * local, c}, shadow});
+    }
+};
+
+// A face of the building: its outward axis and the axis along it.
+struct Face {
+    Vec3 out, along;
+    float width, half;  // along the face; from the centre to the face
+};
+
+void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& viewer, std::vector<CityPart>& out) {
+    Builder b{f, out};
+    const Vec3 s = f.size;
+    const float bright = std::clamp(std::max({wall.r, wall.g, wall.b}) / 0.15f, 0.0f, 1.0f);
+    const Color glass = tinted(Color{0.20f, 0.30f, 0.42f, 1}, bright);
+    const Color shopGlass = tinted(Color{0.42f, 0.58f, 0.66f, 1}, bright);
+    const Color trim = shade(wall, 0.78f);
+    const Color pillar = shade(wall, 0.9f);
+    static const Color awnings[] = {{0.85f, 0.2f, 0.18f, 1}, {0.15f, 0.55f, 0.35f, 1}, {0.2f, 0.4f, 0.8f, 1}, {0.95f, 0.7f, 0.15f, 1}};
+    const Color awning = tinted(awnings[next(seed) % 4u], bright);
+    const Color door = tinted(Color{0.30f, 0.20f, 0.14f, 1}, bright);
+
+    const float bottom = -s.y * 0.5f, top = s.y * 0.5f;
+    constexpr float storey = 3.6f, ground = 4.2f;
+    const int storeys = std::max(0, static_cast<int>((s.y - ground - 0.8f) / storey));
+    const Face faces[4] = {{{0, 0, 1}, {1, 0, 0}, s.x, s.z * 0.5f}, {{0, 0, -1}, {1, 0, 0}, s.x, s.z * 0.5f},
+                           {{1, 0, 0}, {0, 0, 1}, s.z, s.x * 0.5f}, {{-1, 0, 0}, {0, 0, 1}, s.z, s.x * 0.5f}};
+    const Vec3 seenFrom = Vec3(glm::inverse(f.m) * Vec4(viewer, 1.0f));
+    for (int fi = 0; fi < 4; ++fi) {
+        const Face& fc = faces[fi];
+        // Every face draws the same number of seeded choices, so hiding one changes no other.
+        const uint32_t faceSeed = next(seed);
+        if (glm::dot(seenFrom, fc.out) <= fc.half) continue;  // a wall seen from behind
+        uint32_t local = faceSeed;
+        auto at = [&](float along, float y, float proud) { return fc.along * along + Vec3(0, y, 0) + fc.out * (fc.half + proud); };
+        auto sized = [&](float along, float height, float depth) {
+            return Vec3(std::abs(fc.along.x) * along + std::abs(fc.out.x) * depth, height, std::abs(fc.along.z) * along + std::abs(fc.out.z) * depth);
+        };
+        const float inner = std::max(0.5f, fc.width - 1.6f);
+        // The foot of the wall, darker where the street meets it.
+        b.box(at(0, bottom + 0.3f, 0.02f), sized(fc.width + 0.04f, 0.6f, 0.06f), shade(wall, 0.62f));
+        // Ground floor: shop window, door with its awning, the cornice above.
+        b.box(at(0, bottom + 2.0f, 0.04f), sized(inner, 2.4f, 0.08f), shopGlass);
+        const float doorAt = (static_cast<float>(next(local) % 100u) / 100.0f - 0.5f) * std::max(0.0f, inner - 3.0f);
+        b.box(at(doorAt, bottom + 1.35f, 0.08f), sized(1.6f, 2.7f, 0.1f), door);
+        b.box(at(doorAt, bottom + 3.0f, 0.6f), sized(2.6f, 0.18f, 1.2f), awning);
+        b.box(at(0, bottom + ground, 0.1f), sized(fc.width + 0.3f, 0.4f, 0.2f), trim);
+        if (storeys == 0) continue;
+        // Storeys: a band of glass each, split into windows by pillars that run up the face.
+        for (int k = 0; k < storeys; ++k)
+            b.box(at(0, bottom + ground + storey * (static_cast<float>(k) + 0.55f), 0.03f), sized(inner, 1.8f, 0.06f), glass);
+        const int bays = std::max(1, static_cast<int>(inner / 3.0f));
+        const float runUp = storey * static_cast<float>(storeys), mid = bottom + ground + runUp * 0.5f;
+        for (int k = 1; k < bays; ++k)
+            b.box(at(-inner * 0.5f + inner * static_cast<float>(k) / static_cast<float>(bays), mid, 0.06f), sized(0.5f, runUp, 0.12f), pillar);
+    }
+    // Roof: an edge all round and some clutter.
+    const float edge = 0.9f, t = 0.45f;
+    b.box(Vec3(0, top + edge * 0.5f, s.z * 0.5f - t * 0.5f), Vec3(s.x, edge, t), trim);
+    b.box(Vec3(0, top + edge * 0.5f, -s.z * 0.5f + t * 0.5f), Vec3(s.x, edge, t), trim);
+    b.box(Vec3(s.x * 0.5f - t * 0.5f, top + edge * 0.5f, 0), Vec3(t, edge, s.z - 2 * t), trim);
+    b.box(Vec3(-s.x * 0.5f + t * 0.5f, top + edge * 0.5f, 0), Vec3(t, edge, s.z - 2 * t), trim);
+    const Color metal = tinted(Color{0.62f, 0.64f, 0.66f, 1}, bright);
+    const int vents = 1 + static_cast<int>(next(seed) % 3u);
+    for (int k = 0; k < vents; ++k) {
+        const float x = (unit(seed) - 0.5f) * std::max(0.0f, s.x - 5.0f), z = (unit(seed) - 0.5f) * std::max(0.0f, s.z - 5.0f);
+        b.box(Vec3(x, top + 0.7f, z), Vec3(2.2f, 1.4f, 1.6f), metal, true);
+    }
+    if (s.y > 20.0f && next(seed) % 2u == 0) {  // a water tank on legs
+        const float x = (unit(seed) - 0.5f) * std::max(0.0f, s.x - 6.0f), z = (unit(seed) - 0.5f) * std::max(0.0f, s.z - 6.0f);
+        b.shape(MeshShape::Cylinder, glm::translate(Mat4(1.0f), Vec3(x, top + 3.0f, z)) * glm::scale(Mat4(1.0f), Vec3(3.0f, 1.2f, 3.0f)),
+                tinted(Color{0.55f, 0.38f, 0.26f, 1}, bright), true);
+        b.box(Vec3(x, top + 0.9f, z), Vec3(2.4f, 1.8f, 2.4f), shade(metal, 0.6f));
+    }
+    if (s.y > 30.0f)  // an aerial
+        b.box(Vec3(s.x * 0.25f, top + 3.0f, -s.z * 0.2f), Vec3(0.2f, 6.0f, 0.2f), shade(metal, 0.8f));
+    // The walls last: drawn after the panes and trims in front of them, the covered part of a
+    // wall fails the depth test before it is shaded.
+    b.box(Vec3(0), s, wall, true);
+}
+
+void car(const Frame& f, const Color& paint, std::vector<CityPart>& out) {
+    Builder b{f, out};
+    const Vec3 s = f.size;
+    const float bright = std::clamp(std::max({paint.r, paint.g, paint.b}) / 0.15f, 0.0f, 1.0f);
+    const float r = 0.22f * s.y, bottom = -0.5f * s.y;
+    const float bodyLow = bottom + r * 0.7f, bodyH = 0.42f * s.y, cabinH = 0.36f * s.y;
+    const Color glass = tinted(Color{0.15f, 0.2f, 0.28f, 1}, bright);
+    b.box(Vec3(0, bodyLow + bodyH * 0.5f, 0), Vec3(s.x, bodyH, s.z), paint, true);
+    b.box(Vec3(0, bodyLow + bodyH + cabinH * 0.45f, -0.06f * s.z), Vec3(s.x * 0.9f, cabinH * 0.9f, s.z * 0.52f), glass, true);
+    b.box(Vec3(0, bodyLow + bodyH + cabinH * 0.95f, -0.06f * s.z), Vec3(s.x * 0.86f, cabinH * 0.12f, s.z * 0.5f), paint);
+    // Pillars between the windows, in the paint.
+    for (float z : {-0.32f, 0.2f})
+        b.box(Vec3(0, bodyLow + bodyH + cabinH * 0.45f, z * s.z), Vec3(s.x * 0.92f, cabinH * 0.9f, 0.12f), paint);
+    const Color tyre = tinted(Color{0.08f, 0.08f, 0.09f, 1}, bright);
+    for (float x : {-1.0f, 1.0f})
+        for (float z : {-0.32f, 0.32f})
+            b.shape(MeshShape::Cylinder,
+                    glm::translate(Mat4(1.0f), Vec3(x * (s.x * 0.5f - 0.1f), bottom + r, z * s.z)) *
+                        glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(0, 0, 1)) * glm::scale(Mat4(1.0f), Vec3(2 * r, 0.14f, 2 * r)),
+                    tyre);
+    for (float x : {-0.32f, 0.32f}) {
+        b.box(Vec3(x * s.x, bodyLow + bodyH * 0.65f, s.z * 0.5f + 0.02f), Vec3(0.4f, 0.16f, 0.05f), tinted(Color{1.0f, 0.95f, 0.75f, 1}, bright));
+        b.box(Vec3(x * s.x, bodyLow + bodyH * 0.65f, -s.z * 0.5f - 0.02f), Vec3(0.4f, 0.14f, 0.05f), tinted(Color{0.85f, 0.1f, 0.08f, 1}, bright));
+    }
+}
+
+// A block's pavement: the slab with a kerb, and the street furniture along it (lamps, trees,
+// benches, bins, traffic lights at the corners) and zebra crossings over the streets beside it.
+void pavement(const Frame& f, const Color& stone, uint32_t seed, std::vector<CityPart>& out) {
+    Builder b{f, out};
+    const Vec3 s = f.size;
+    const float bright = std::clamp(std::max({stone.r, stone.g, stone.b}) / 0.15f, 0.0f, 1.0f);
+    b.box(Vec3(0), s, stone);
+    const float top = s.y * 0.5f, hx = s.x * 0.5f, hz = s.z * 0.5f;
+    // The kerb: a lighter rim along the edge.
+    const Color kerb = shade(stone, 1.18f);
+    b.box(Vec3(0, top + 0.02f, hz - 0.2f), Vec3(s.x, 0.06f, 0.4f), kerb);
+    b.box(Vec3(0, top + 0.02f, -hz + 0.2f), Vec3(s.x, 0.06f, 0.4f), kerb);
+    b.box(Vec3(hx - 0.2f, top + 0.02f, 0), Vec3(0.4f, 0.06f, s.z - 0.8f), kerb);
+    b.box(Vec3(-hx + 0.2f, top + 0.02f, 0), Vec3(0.4f, 0.06f, s.z - 0.8f), kerb);
+
+    const Color pole = tinted(Color{0.22f, 0.24f, 0.26f, 1}, bright);
+    const Color lampGlass = tinted(Color{1.0f, 0.95f, 0.75f, 1}, bright);
+    const Color bark = tinted(Color{0.42f, 0.3f, 0.2f, 1}, bright);
+    static const Color leaves[] = {{0.3f, 0.58f, 0.26f, 1}, {0.36f, 0.64f, 0.3f, 1}, {0.24f, 0.5f, 0.28f, 1}};
+    const Color wood = tinted(Color{0.6f, 0.42f, 0.26f, 1}, bright);
+    const Color bin = tinted(Color{0.2f, 0.45f, 0.3f, 1}, bright);
+    auto cylinder = [&](const Vec3& at, const Vec3& size, const Color& c, bool shadow) {
+        b.shape(MeshShape::Cylinder, glm::translate(Mat4(1.0f), at) * glm::scale(Mat4(1.0f), Vec3(size.x, size.y * 0.5f, size.z)), c, shadow);
+    };
+    auto sphere = [&](const Vec3& at, float d, const Color& c, bool shadow) {
+        b.shape(MeshShape::Sphere, glm::translate(Mat4(1.0f), at) * glm::scale(Mat4(1.0f), Vec3(d)), c, shadow);
+    };
+    // Along each edge, 1 m in from the kerb, every 8 m a thing: lamp, tree, bench or bin by turn.
+    for (int e = 0; e < 4; ++e) {
+        const Vec3 along = e < 2 ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+        const Vec3 outward = e == 0 ? Vec3(0, 0, 1) : e == 1 ? Vec3(0, 0, -1) : e == 2 ? Vec3(1, 0, 0) : Vec3(-1, 0, 0);
+        const float length = e < 2 ? s.x : s.z, reach = (e < 2 ? hz : hx) - 1.0f;
+        const int spots = std::max(0, static_cast<int>((length - 8.0f) / 8.0f));
+        for (int k = 0; k <= spots; ++k) {
+            const float t = -length * 0.5f + 4.0f + 8.0f * static_cast<float>(k);
+            const Vec3 at = along * t + outward * reach + Vec3(0, top, 0);
+            const uint32_t what = (next(seed) >> 3) % 6u;
+            if (what <= 1) {  // a street lamp leaning over the road
+                cylinder(at + Vec3(0, 3.0f, 0), Vec3(0.16f, 6.0f, 0.16f), pole, true);
+                b.box(at + Vec3(0, 5.95f, 0) + outward * 0.6f, Vec3(0.15f, 0.15f, 0.15f) + glm::abs(outward) * 1.1f, pole);
+                b.box(at + Vec3(0, 5.8f, 0) + outward * 1.05f, Vec3(0.45f, 0.18f, 0.45f), lampGlass);
+            } else if (what <= 3) {  // a tree
+                cylinder(at + Vec3(0, 1.3f, 0), Vec3(0.35f, 2.6f, 0.35f), bark, true);
+                const float crown = 2.4f + unit(seed) * 1.2f;
+                sphere(at + Vec3(0, 2.4f + crown * 0.45f, 0), crown, tinted(leaves[next(seed) % 3u], bright), true);
+            } else if (what == 4) {  // a bench facing the street
+                b.box(at + Vec3(0, 0.45f, 0), glm::abs(along) * 1.8f + glm::abs(outward) * 0.5f + Vec3(0, 0.08f, 0), wood);
+                b.box(at + Vec3(0, 0.75f, 0) - outward * 0.25f, glm::abs(along) * 1.8f + glm::abs(outward) * 0.08f + Vec3(0, 0.5f, 0), wood);
+                b.box(at + Vec3(0, 0.2f, 0), glm::abs(along) * 1.5f + glm::abs(outward) * 0.3f + Vec3(0, 0.4f, 0), pole);
+            } else {  // a bin
+                cylinder(at + Vec3(0, 0.5f, 0), Vec3(0.6f, 1.0f, 0.6f), bin, false);
+            }
+        }
+    }
+    // Traffic lights on two corners, and zebra crossings over the streets east and north.
+    for (const Vec3& corner : {Vec3(hx - 1.0f, top, hz - 1.0f), Vec3(-hx + 1.0f, top, -hz + 1.0f)}) {
+        cylinder(corner + Vec3(0, 2.0f, 0), Vec3(0.14f, 4.0f, 0.14f), pole, true);
+        b.box(corner + Vec3(0, 4.2f, 0), Vec3(0.4f, 1.1f, 0.4f), pole);
+        const Color lights[] = {{0.9f, 0.15f, 0.1f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.2f, 0.85f, 0.3f, 1}};
+        for (int k = 0; k < 3; ++k)
+            b.box(corner + Vec3(0, 4.55f - 0.33f * static_cast<float>(k), 0), Vec3(0.44f, 0.2f, 0.44f), tinted(lights[k], bright));
+    }
+    const Color paint = tinted(Color{0.92f, 0.92f, 0.88f, 1}, bright);
+    const float street = 16.0f - 3.0f;  // the street between this kerb and the next block's
+    for (int k = 0; k < 6; ++k) {
+        const float u = -street * 0.5f + 1.2f + (street - 2.4f) * static_cast<float>(k) / 5.0f;
+        b.box(Vec3(hx + street * 0.5f + u, -s.y * 0.5f + 0.02f, hz - 3.0f), Vec3(0.7f, 0.04f, 3.2f), paint);
+        b.box(Vec3(hx - 3.0f, -s.y * 0.5f + 0.02f, hz + street * 0.5f + u), Vec3(3.2f, 0.04f, 0.7f), paint);
+    }
+}
+
+}  // namespace citylooks
+
+using namespace citylooks;
+
+bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
+              std::vector<CityPart>& out) {
+    const Frame f = frameOf(model);
+    if (look != "building" && look != "car" && look != "pavement") return false;
+    // Far away, in the fog, the details would cost more than they show: the plain box.
+    const float gap = glm::distance(Vec3(f.m[3]), viewer) - 0.5f * glm::length(f.size);
+    if (gap > kDetailDistance) {
+        out.push_back(CityPart{RigPart{MeshShape::Box, model, color}, true});
+        return true;
+    }
+    if (look == "building") building(f, color, seed, viewer, out);
+    else if (look == "car") car(f, color, out);
+    else if (look == "pavement") pavement(f, color, seed, out);
+    else return false;
+    return true;
+}
+
+}  // namespace st::gl

@@ -1,0 +1,39 @@
+// The city's boxes dressed by the window client: a box whose renderer names a look is drawn as
+// that thing, built from primitive parts in the same instanced batches as everything else, so
+// a street of a hundred buildings costs no more draw calls than one.
+//   "building": the walls, storeys of windows split by pillars, a ground floor with a shop
+//               window, a door and its awning, a cornice, a roof edge and roof clutter (vents, a
+//               water tank, an aerial), and the darkened foot of the walls where the street
+//               meets them. The details follow the box's size in metres.
+//   "car":      body, cabin with its windows, four wheels, head and tail lights.
+//   "pavement": a block's pavement with its kerb, street lamps, trees, benches and bins along
+//               it, traffic lights on two corners and zebra crossings over the streets to its
+//               east and north (streets 16 m wide, the slab 1.5 m into them).
+// Parts come out in world space; the same box and seed give the same parts.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/CharacterRig.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace st::gl {
+
+// Boxes farther than this from the viewer (metres, from their nearest side) are drawn plain.
+constexpr float kDetailDistance = 130.0f;
+
+struct CityPart {
+    RigPart part;
+    bool castsShadow = false;  // the big shapes; window panes and trims do not
+};
+
+// Appends the parts of `look` for a box of world matrix `model` and material colour `color`,
+// seen from `viewer` (the details of a wall that faces away from it are left out, and a box
+// beyond kDetailDistance is its plain self); returns
+// false (and appends nothing) for a look it does not know.
+bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
+              std::vector<CityPart>& out);
+
+}  // namespace st::gl
