@@ -90,6 +90,8 @@ void AutoPlayer::readInput(World& world) {
         touch_->letGo();
         fighter_ = std::make_unique<Fighter>(world);
         enemiesAtStart_ = -1;
+        enemiesWoken_ = 0;
+        standingBefore_.clear();
         magicStep_ = 0;
         magicUsed_ = 0;
         picked_.clear();
@@ -145,8 +147,10 @@ void AutoPlayer::onLevelSelection(World& world) {
 }
 
 void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
+    const std::vector<GameObject*> standingNow = Fighter::standing(world);
     if (enemiesAtStart_ < 0) {
-        enemiesAtStart_ = static_cast<int>(Fighter::standing(world).size());
+        enemiesAtStart_ = static_cast<int>(standingNow.size());
+        standingBefore_.insert(standingNow.begin(), standingNow.end());
         levelStartedAt_ = world.time();
         phase_ = Phase::Playing;
         const auto giants = world.findAllOfType<game::PlayerScript>();
@@ -157,14 +161,18 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
     const bool lost = gm.youLose.get() && gm.youLose.get()->activeInHierarchy();
 
     if (phase_ == Phase::Playing) {
+        // Whoever stands now and did not at the last look has woken (the fallen never rise).
+        for (const GameObject* e : standingNow)
+            if (!standingBefore_.count(e)) ++enemiesWoken_;
+        standingBefore_ = std::set<const GameObject*>(standingNow.begin(), standingNow.end());
         if (won || lost) {
             LevelOutcome o;
             o.level = scene_;
             o.won = won;
             o.timeLeft = gm.time;
             readHealth(world, o.health, o.maxHealth);
-            o.enemies = enemiesAtStart_;
-            o.standing = static_cast<int>(Fighter::standing(world).size());
+            o.enemies = enemiesAtStart_ + enemiesWoken_;
+            o.standing = static_cast<int>(standingNow.size());
             o.playedSeconds = world.time() - levelStartedAt_;
             const auto giants = world.findAllOfType<game::PlayerScript>();
             o.discs = giants.empty() ? 0 : static_cast<int>(std::lround(discsAtStart_ - giants.front()->spinnerNumber));

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace st::game {
@@ -70,6 +71,8 @@ private:
     int magicUsed_ = 0;
     float discsAtStart_ = 0.0f;
     int enemiesAtStart_ = -1;
+    int enemiesWoken_ = 0;   // stood up after the start: a mission point's squad
+    std::set<const GameObject*> standingBefore_;  // who stood at the last look
     std::string picked_;
     std::optional<LevelOutcome> outcome_;
     bool finished_ = false;
