@@ -10,7 +10,7 @@ constexpr float kAfterContact = 0.5f;  // seconds of game clock after a solid co
 }  // namespace
 
 void SpinnerScript::describe(Fields<SpinnerScript>& f) {
-    f.field("par", &SpinnerScript::par);
+    f.state("par", &SpinnerScript::par);
     f.field("Camera", &SpinnerScript::Camera);
     f.field("MainCamera", &SpinnerScript::MainCamera);
     f.handler("destroy", &SpinnerScript::destroy);

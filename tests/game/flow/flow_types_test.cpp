@@ -98,3 +98,30 @@ TEST(FlowTypes, TheGamesRegistryHoldsEverySubsystem) {
 
 }  // namespace
 }  // namespace st::game
+
+namespace st::game {
+namespace {
+
+// A class's own state is read by the trace and the checker, but no scene file may set it.
+TEST(GameTypes, PrivateStateIsDeclaredAsStateNotAsATuning) {
+    TypeRegistry types;
+    registerGameTypes(types);
+    const struct {
+        const char* type;
+        const char* field;
+    } cases[] = {
+        {"EnemyScript", "startingHealth"}, {"EnemyScript", "die"},        {"EnemyScript", "timer"},
+        {"BruteEnemyScript", "rigi"},      {"BruteEnemyScript", "anim"}, {"level_manage", "levelreached"},
+        {"AdsNetwork", "kkk"},             {"SpinnerScript", "par"},
+    };
+    for (const auto& c : cases) {
+        const TypeInfo* t = types.find(c.type);
+        ASSERT_NE(t, nullptr) << c.type;
+        const FieldInfo* f = t->field(c.field);
+        ASSERT_NE(f, nullptr) << c.type << "." << c.field;
+        EXPECT_TRUE(f->state) << c.type << "." << c.field;
+    }
+}
+
+}  // namespace
+}  // namespace st::game
