@@ -39,7 +39,7 @@ Reach reach(const std::string& rig, const std::string& state, float t, Color bod
 TEST(CharacterRig, RigsStandOnTheGroundAtTheirHeights) {
     for (const char* name : {"soldier", "brawler", "gunman", "raygunman", "human", "civilian", "passenger", "giant", "brute"}) {
         bool known = false;
-        const RigSpec& rig = rigByName(name, &known);
+        const RigLook& rig = rigByName(name, &known);
         EXPECT_TRUE(known) << name;
         const Reach r = reach(name, "Idle", 0.0f);
         EXPECT_NEAR(r.top, rig.height, rig.height * (rig.hunch > 0 ? 0.12f : 0.08f)) << name;

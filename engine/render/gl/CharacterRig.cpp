@@ -1,5 +1,7 @@
 #include "engine/render/gl/CharacterRig.h"
 
+#include "engine/render/gl/Hash32.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -12,8 +14,8 @@ namespace {
 
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
-RigSpec spec(const char* name, float height, float bulk, Color skin, Color legs) {
-    RigSpec r;
+RigLook rigLook(const char* name, float height, float bulk, Color skin, Color legs) {
+    RigLook r;
     r.name = name;
     r.height = height;
     r.bulk = bulk;
@@ -22,8 +24,8 @@ RigSpec spec(const char* name, float height, float bulk, Color skin, Color legs)
     return r;
 }
 
-RigSpec soldierLike(const char* name, Gear gear, bool gloves) {
-    RigSpec r = spec(name, 1.8f, 1.0f, {0.80f, 0.62f, 0.48f, 1}, {0.24f, 0.27f, 0.19f, 1});
+RigLook soldierLike(const char* name, Gear gear, bool gloves) {
+    RigLook r = rigLook(name, 1.8f, 1.0f, {0.80f, 0.62f, 0.48f, 1}, {0.24f, 0.27f, 0.19f, 1});
     r.helmet = r.vest = true;
     r.gear = gear;
     r.gloves = gloves;
@@ -31,27 +33,27 @@ RigSpec soldierLike(const char* name, Gear gear, bool gloves) {
     return r;
 }
 
-const std::vector<RigSpec>& rigs() {
-    static const std::vector<RigSpec> table = [] {
-        std::vector<RigSpec> t;
-        t.push_back(spec("human", 1.8f, 1.0f, {0.86f, 0.67f, 0.52f, 1}, {0.20f, 0.25f, 0.45f, 1}));
+const std::vector<RigLook>& rigs() {
+    static const std::vector<RigLook> table = [] {
+        std::vector<RigLook> t;
+        t.push_back(rigLook("human", 1.8f, 1.0f, {0.86f, 0.67f, 0.52f, 1}, {0.20f, 0.25f, 0.45f, 1}));
         t.push_back(soldierLike("soldier", Gear::None, false));
         t.push_back(soldierLike("brawler", Gear::None, true));
         t.push_back(soldierLike("gunman", Gear::Rifle, false));
         t.push_back(soldierLike("raygunman", Gear::RayGun, false));
-        RigSpec civilian = spec("civilian", 1.75f, 0.95f, {0.88f, 0.70f, 0.56f, 1}, {0.30f, 0.30f, 0.36f, 1});
+        RigLook civilian = rigLook("civilian", 1.75f, 0.95f, {0.88f, 0.70f, 0.56f, 1}, {0.30f, 0.30f, 0.36f, 1});
         civilian.varied = true;
         t.push_back(civilian);
-        RigSpec passenger = spec("passenger", 1.7f, 0.95f, {0.74f, 0.56f, 0.42f, 1}, {0.36f, 0.30f, 0.24f, 1});
+        RigLook passenger = rigLook("passenger", 1.7f, 0.95f, {0.74f, 0.56f, 0.42f, 1}, {0.36f, 0.30f, 0.24f, 1});
         passenger.varied = true;
         t.push_back(passenger);
-        RigSpec giant = spec("giant", 7.2f, 1.5f, {0.86f, 0.66f, 0.50f, 1}, {0.16f, 0.14f, 0.30f, 1});
+        RigLook giant = rigLook("giant", 7.2f, 1.5f, {0.86f, 0.66f, 0.50f, 1}, {0.16f, 0.14f, 0.30f, 1});
         giant.hero = true;
         giant.shoulders = 1.3f;
         giant.arms = 1.1f;
         giant.head = 0.9f;
         t.push_back(giant);
-        RigSpec brute = spec("brute", 6.5f, 1.8f, {0.52f, 0.60f, 0.44f, 1}, {0.22f, 0.20f, 0.20f, 1});
+        RigLook brute = rigLook("brute", 6.5f, 1.8f, {0.52f, 0.60f, 0.44f, 1}, {0.22f, 0.20f, 0.20f, 1});
         brute.gloves = true;
         brute.shoulders = 1.3f;
         brute.arms = 1.6f;
@@ -378,9 +380,9 @@ Color shade(const Color& c, float f, float alpha) { return Color{c.r * f, c.g * 
 
 }  // namespace
 
-const RigSpec& rigByName(std::string_view name, bool* known) {
+const RigLook& rigByName(std::string_view name, bool* known) {
     const std::string n = lower(name);
-    for (const RigSpec& r : rigs())
+    for (const RigLook& r : rigs())
         if (r.name == n) {
             if (known) *known = true;
             return r;
@@ -424,15 +426,6 @@ Pose holdingGear(Pose p) {
     return p;
 }
 
-uint32_t hashed(uint32_t v) {
-    v ^= v >> 16;
-    v *= 0x7feb352dU;
-    v ^= v >> 15;
-    v *= 0x846ca68bU;
-    v ^= v >> 16;
-    return v;
-}
-
 const Color kGold{1.0f, 0.76f, 0.22f, 1};
 const Color kCape{0.86f, 0.12f, 0.14f, 1};
 const Color kGunMetal{0.13f, 0.13f, 0.15f, 1};
@@ -440,14 +433,14 @@ const Color kStrap{0.10f, 0.09f, 0.08f, 1};
 
 }  // namespace
 
-void buildRig(const RigSpec& rig, const Pose& posed, const Color& body, std::vector<RigPart>& out, uint32_t variant) {
+void buildRig(const RigLook& rig, const Pose& posed, const Color& body, std::vector<RigPart>& out, uint32_t variant) {
     Pose pose = rig.gear != Gear::None ? holdingGear(posed) : posed;
     const float upright = std::clamp(1.0f - pose.lieDown, 0.0f, 1.0f);
     pose.spineBend += rig.hunch * upright;
     pose.headNod -= rig.hunch * 0.7f * upright;  // the head looks up out of the hunch
 
     // A varied figure: its own skin, hair, clothes and height.
-    const uint32_t h = hashed(variant * 2654435761u + 17u);
+    const uint32_t h = hash32(variant * 2654435761u + 17u);
     auto pick = [&](int shift, int n) { return static_cast<int>((h >> shift) % static_cast<uint32_t>(n)); };
     Color skinTone = rig.skin, legsTone = rig.legs, clothes = body;
     float H = rig.height;

@@ -20,7 +20,7 @@ enum class Gear { None, Rifle, RayGun };
 // size: the hero's cape, armour and broad shoulders; the soldiers' helmets and vests (the
 // brawler's big gloves, the gunman's rifle, the ray gunman's glowing gun and tank); the brute's
 // hunch and huge arms; the civilians' hair and clothes that vary from one to the next.
-struct RigSpec {
+struct RigLook {
     std::string name;
     float height = 1.8f;        // standing height at scale 1, metres
     float bulk = 1.0f;          // widths relative to a soldier's build
@@ -41,7 +41,7 @@ struct RigSpec {
 // The rigs scene data can name: "soldier", "brawler", "gunman", "raygunman", "human",
 // "civilian", "passenger", "giant", "brute".
 // An unknown name gets the human rig; `known` says which.
-const RigSpec& rigByName(std::string_view name, bool* known = nullptr);
+const RigLook& rigByName(std::string_view name, bool* known = nullptr);
 
 // Joint angles in degrees. Swings are positive forwards (arms and legs towards +Z), bends fold
 // the elbow forwards and the knee backwards, rolls lift the arm sideways away from the body.
@@ -78,6 +78,6 @@ struct RigPart {
 
 // The parts of a posed character; `body` is the renderer's material colour (clothing);
 // `variant` picks the look of a varied rig (the same number, the same figure).
-void buildRig(const RigSpec& rig, const Pose& pose, const Color& body, std::vector<RigPart>& out, uint32_t variant = 0);
+void buildRig(const RigLook& rig, const Pose& pose, const Color& body, std::vector<RigPart>& out, uint32_t variant = 0);
 
 }  // namespace st::gl

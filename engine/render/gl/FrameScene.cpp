@@ -249,7 +249,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             sorter.add(r->shape, model, r->color(), r->castShadows);
             continue;
         }
-        const RigSpec& rig = rigByName(r->rig);
+        const RigLook& rig = rigByName(r->rig);
         // A whole character outside both views costs one test.
         const float reach = rig.height * maxScale(model);
         const Vec3 middle = Vec3(model * Vec4(0, rig.height * 0.5f, 0, 1));

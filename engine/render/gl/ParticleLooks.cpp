@@ -1,5 +1,7 @@
 #include "engine/render/gl/ParticleLooks.h"
 
+#include "engine/render/gl/Hash32.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -54,18 +56,9 @@ const std::vector<std::pair<const char*, ParticleLook>>& looks() {
     return table;
 }
 
-uint32_t hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
-
 // A number in [0, 1) drawn from (seed, particle, channel).
 float unit(uint32_t seed, uint32_t k, uint32_t channel) {
-    return static_cast<float>(hash(seed ^ hash(k * 4u + channel + 0x9e3779b9u)) >> 8) / 16777216.0f;
+    return static_cast<float>(hash32(seed ^ hash32(k * 4u + channel + 0x9e3779b9u)) >> 8) / 16777216.0f;
 }
 
 Vec3 randomDirection(uint32_t seed, uint32_t k, const Vec3& axis, float spread) {
