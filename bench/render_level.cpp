@@ -91,9 +91,14 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     }
     World& world = host->world();
     gl::PassTimes sum;
+    double instances = 0, shadowInstances = 0, triangles = 0;
+    const int w = std::getenv("EXP_W") ? std::atoi(std::getenv("EXP_W")) : 1280;
+    const int h = std::getenv("EXP_H") ? std::atoi(std::getenv("EXP_H")) : 720;
     for (auto _ : state) {
         world.frame(1.0f / 60.0f);
-        renderer.render(world, 1280, 720);
+        renderer.render(world, w, h);
+        instances += renderer.stats().instances, shadowInstances += renderer.stats().shadowInstances;
+        triangles += static_cast<double>(renderer.stats().triangles);
         glFinish();
         d.window->swap();
         const gl::PassTimes& p = renderer.stats().passes;
@@ -101,6 +106,10 @@ void BM_LevelWindowFrame(benchmark::State& state) {
         sum.opaque += p.opaque, sum.sky += p.sky, sum.transparent += p.transparent, sum.interface += p.interface;
     }
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["instances"] = instances / frames;
+    state.counters["shadow_instances"] = shadowInstances / frames;
+    state.counters["triangles"] = triangles / frames;
     if (timePasses) {
         const double n = static_cast<double>(state.iterations());
         state.counters["gather_ms"] = sum.gather / n;

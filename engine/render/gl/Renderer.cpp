@@ -205,6 +205,7 @@ void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count) {
     glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(base + offsetof(Instance, color)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
+    stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(count);
 }
 
 void Renderer::shadowPass() {
@@ -226,6 +227,7 @@ void Renderer::shadowPass() {
         if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         drawInstances(shapes_[i], shadowOffset_[i], scene_.shapes[i].shadow.size());
+        stats_.shadowInstances += static_cast<int>(scene_.shapes[i].shadow.size());
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CW);

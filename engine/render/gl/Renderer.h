@@ -44,6 +44,8 @@ struct PassTimes {
 struct RenderStats {
     int drawCalls = 0;
     int instances = 0;       // shape instances drawn in the main pass
+    int shadowInstances = 0; // shape instances drawn into the shadow map
+    long triangles = 0;      // triangles sent, all passes
     int objects = 0;         // renderers and characters in view or casting shadows
     int characters = 0;
     int culled = 0;
