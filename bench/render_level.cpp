@@ -3,7 +3,8 @@
 // fixed 1/60 s, drawn with shadows and, as the anchor, without; and the same frames without the
 // bot. With --time-passes the renderer waits for the GL after each pass and the counters give
 // each pass's milliseconds (those frames are slower by the waits). Also: the renderer's
-// gathering of Level10 on the CPU alone, and the resident memory of the process.
+// gathering of Level10 on the CPU alone, and the resident memory of the process. --frames N
+// times N frames instead of 600 (quick comparisons).
 #include "apps/autoplay/AutoPlayer.h"
 #include "engine/host/Host.h"
 #include "engine/client/PrivateDisplay.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -92,8 +94,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     World& world = host->world();
     gl::PassTimes sum;
     double instances = 0, shadowInstances = 0, triangles = 0;
-    const int w = std::getenv("EXP_W") ? std::atoi(std::getenv("EXP_W")) : 1280;
-    const int h = std::getenv("EXP_H") ? std::atoi(std::getenv("EXP_H")) : 720;
+    const int w = 1280, h = 720;
     for (auto _ : state) {
         world.frame(1.0f / 60.0f);
         renderer.render(world, w, h);
@@ -124,15 +125,17 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     }
     memoryCounters(state);
 }
-// The same 600 frames after the warm-up for each; shadows off and the frame without the bot are
-// the anchors beside the goal (shadows on, with the bot).
-BENCHMARK(BM_LevelWindowFrame)
-    ->ArgNames({"shadows", "bot"})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Iterations(600)
-    ->Unit(benchmark::kMillisecond);
+// The same frames after the warm-up for each (600, or --frames N); shadows off and the frame
+// without the bot are the anchors beside the goal (shadows on, with the bot).
+void registerWindowFrames(int frames) {
+    benchmark::RegisterBenchmark("BM_LevelWindowFrame", BM_LevelWindowFrame)
+        ->ArgNames({"shadows", "bot"})
+        ->Args({1, 1})
+        ->Args({0, 1})
+        ->Args({1, 0})
+        ->Iterations(frames)
+        ->Unit(benchmark::kMillisecond);
+}
 
 // What the renderer gathers on the CPU each frame (culling, character poses, lights), in Level10.
 void BM_LevelGather(benchmark::State& state) {
@@ -156,14 +159,17 @@ BENCHMARK(BM_LevelGather)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     // Our own flag first: Google Benchmark refuses the ones it does not know.
-    int kept = 1;
+    int kept = 1, frames = 600;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--time-passes") == 0)
             timePasses = true;
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
+    registerWindowFrames(frames);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -176,7 +176,9 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     if (!scene.view.hasCamera) return;
     scene.fogEnd = std::min(scene.fogEnd, scene.view.farClip);
 
-    // Lights: the brightest directional light is the sun; point and spot lights flash.
+    const Planes viewPlanes = frustumPlanes(scene.view.viewProjection);
+    // Lights: the brightest directional light is the sun; point and spot lights flash (those
+    // whose reach touches the view).
     float sunPower = -1.0f;
     std::vector<PointFlash> flashes;
     for (Light* l : world.allOfType<Light>()) {
@@ -187,7 +189,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             scene.sunOn = true;
             scene.toSun = -glm::normalize(l->transform().forward());
             scene.sunColor = rgb(l->color) * l->intensity * 0.85f;
-        } else {
+        } else if (sphereInside(viewPlanes, l->transform().position(), std::max(l->range, 0.0f))) {
             flashes.push_back(PointFlash{l->transform().position(), l->range, rgb(l->color) * l->intensity});
         }
     }
@@ -206,7 +208,6 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
 
     // The shadow box: round the part of the view within shadowDistance, snapped to whole texels
     // so that shadows do not shimmer as the camera moves.
-    const Planes viewPlanes = frustumPlanes(scene.view.viewProjection);
     Planes shadowPlanes{};
     scene.shadows = options.shadows && scene.sunOn && shadowDistance > 0.0f;
     if (scene.shadows) {

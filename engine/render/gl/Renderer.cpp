@@ -48,17 +48,20 @@ void Renderer::buildPrograms() {
         const char* name;
         std::string vs, fs;
     };
-    Item items[] = {
-        {&programs_.lit, "lit", s::litVertex(), s::litFragment()},
-        {&programs_.terrain, "terrain", s::terrainVertex(), s::terrainFragment()},
+    std::vector<Item> items = {
         {&programs_.depth, "depth", s::depthVertex(), s::depthFragment()},
         {&programs_.depthTerrain, "depth-terrain", s::depthTerrainVertex(), s::depthFragment()},
+        {&programs_.depthView, "depth-view", s::depthViewVertex(), s::depthFragment()},
         {&programs_.sky, "sky", s::skyVertex(), s::skyFragment()},
         {&programs_.billboard, "billboard", s::billboardVertex(), s::billboardFragment()},
         {&programs_.line, "line", s::lineVertex(), s::lineFragment()},
         {&programs_.vignette, "vignette", s::screenVertex(), s::vignetteFragment()},
         {&programs_.ui, "ui", s::uiVertex(), s::uiFragment()},
     };
+    for (size_t i = 0; i < kPointLightCounts.size(); ++i) {
+        items.push_back({&programs_.lit[i], "lit", s::litVertex(), s::litFragment(kPointLightCounts[i])});
+        items.push_back({&programs_.terrain[i], "terrain", s::terrainVertex(), s::terrainFragment(kPointLightCounts[i])});
+    }
     for (Item& it : items) {
         *it.target = buildProgram(it.name, it.vs, it.fs, error_);
         if (!*it.target) return;
@@ -162,7 +165,13 @@ void Renderer::buildShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::setLighting(const Program& p) const {
+size_t Renderer::lightVariant() const {
+    size_t v = 0;
+    while (v + 1 < kPointLightCounts.size() && kPointLightCounts[v] < static_cast<int>(scene_.flashes.size())) ++v;
+    return v;
+}
+
+void Renderer::setLighting(const Program& p, int pointLights) const {
     const FrameScene& s = scene_;
     uniformMat(p, "uViewProj", s.view.viewProjection);
     uniform3(p, "uSunDir", glm::normalize(s.toSun));
@@ -182,10 +191,9 @@ void Renderer::setLighting(const Program& p) const {
     glUniform2f(uniform(p, "uFogRange"), s.fogStart, s.fogEnd);
     uniformInt(p, "uFogOn", s.fog ? 1 : 0);
     uniform3(p, "uCameraPos", s.view.position);
-    const int n = static_cast<int>(std::min<size_t>(s.flashes.size(), 8));
-    uniformInt(p, "uPointCount", n);
-    for (int i = 0; i < n; ++i) {
-        const PointFlash& f = s.flashes[static_cast<size_t>(i)];
+    for (int i = 0; i < pointLights; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const PointFlash f = k < s.flashes.size() ? s.flashes[k] : PointFlash{Vec3(0.0f), 1.0f, Vec3(0.0f)};
         char name[32];
         std::snprintf(name, sizeof name, "uPointPos[%d]", i);
         glUniform4f(uniform(p, name), f.position.x, f.position.y, f.position.z, f.range);
@@ -261,12 +269,43 @@ void Renderer::skyPass() {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::opaquePass() {
+// The opaque shapes' and terrains' depth alone, so that the lit pass after it shades each pixel
+// once (software GL spends its time shading; depth alone is cheap).
+void Renderer::depthPrepass() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    glUseProgram(programs_.lit.id());
-    setLighting(programs_.lit);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(programs_.depthView.id());
+    uniformMat(programs_.depthView, "uViewProj", scene_.view.viewProjection);
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        drawInstances(shapes_[i], 0, scene_.shapes[i].opaque.size());
+    }
+    glDisable(GL_CULL_FACE);
+    glUseProgram(programs_.depthTerrain.id());
+    uniformMat(programs_.depthTerrain, "uViewProj", scene_.view.viewProjection);
+    for (Terrain* t : scene_.terrains) {
+        auto it = terrains_.find(t);
+        if (it == terrains_.end()) continue;
+        it->second->draw();
+        ++stats_.drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Renderer::opaquePass() {
+    depthPrepass();
+    // Only the nearest surface of each pixel passes now; depth stays as the pre-pass left it.
+    glDepthFunc(GL_EQUAL);
+    glDepthMask(GL_FALSE);
+    const size_t variant = lightVariant();
+    const int points = kPointLightCounts[variant];
+    const Program& lit = programs_.lit[variant];
+    glUseProgram(lit.id());
+    setLighting(lit, points);
     for (size_t i = 0; i < shapes_.size(); ++i) {
         // Planes are seen from both sides; closed shapes hide their back faces.
         if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
@@ -275,9 +314,10 @@ void Renderer::opaquePass() {
         stats_.instances += static_cast<int>(scene_.shapes[i].opaque.size());
     }
     glDisable(GL_CULL_FACE);
-    glUseProgram(programs_.terrain.id());
-    setLighting(programs_.terrain);
-    uniformInt(programs_.terrain, "uLayers", 1);
+    const Program& terrain = programs_.terrain[variant];
+    glUseProgram(terrain.id());
+    setLighting(terrain, points);
+    uniformInt(terrain, "uLayers", 1);
     for (Terrain* t : scene_.terrains) {
         auto it = terrains_.find(t);
         if (it == terrains_.end()) continue;
@@ -287,6 +327,8 @@ void Renderer::opaquePass() {
         ++stats_.drawCalls;
     }
     glActiveTexture(GL_TEXTURE0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::transparentPass() {
@@ -294,8 +336,9 @@ void Renderer::transparentPass() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    glUseProgram(programs_.lit.id());
-    setLighting(programs_.lit);
+    const size_t variant = lightVariant();
+    glUseProgram(programs_.lit[variant].id());
+    setLighting(programs_.lit[variant], kPointLightCounts[variant]);
     for (size_t i = 0; i < shapes_.size(); ++i) {
         drawInstances(shapes_[i], transparentOffset_[i], scene_.shapes[i].transparent.size());
         stats_.instances += static_cast<int>(scene_.shapes[i].transparent.size());

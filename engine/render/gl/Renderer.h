@@ -87,14 +87,20 @@ private:
         Buffer vertices, indices, instances;
         GLsizei indexCount = 0;
     };
+    // The lit programs come in one build per count of point lights they add up (a frame uses
+    // the smallest that holds its flashes; the unused lights are dark).
+    static constexpr std::array<int, 5> kPointLightCounts{0, 1, 2, 4, 8};
     struct Programs {
-        Program lit, terrain, depth, depthTerrain, sky, billboard, line, vignette, ui;
+        std::array<Program, kPointLightCounts.size()> lit, terrain;
+        Program depth, depthTerrain, depthView, sky, billboard, line, vignette, ui;
     };
 
     void buildPrograms();
     void buildMeshes();
     void buildShadowMap();
-    void setLighting(const Program& p) const;
+    size_t lightVariant() const;
+    void setLighting(const Program& p, int pointLights) const;
+    void depthPrepass();
     void drawInstances(ShapeMesh& mesh, size_t first, size_t count);
     void shadowPass();
     void skyPass();
