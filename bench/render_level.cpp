@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace st;
@@ -75,6 +77,15 @@ void memoryCounters(benchmark::State& state) {
     }
 }
 
+// CPU time of every thread of the process (the GL's rasteriser threads too), in ms: the work a
+// frame takes, less swayed than the wall time by what else the machine runs.
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 // range(0): 1 with shadows; range(1): 1 with the bot playing.
 void BM_LevelWindowFrame(benchmark::State& state) {
     Display& d = display();
@@ -92,6 +103,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
         return;
     }
     World& world = host->world();
+    const double cpuBefore = processCpuMs();
     gl::PassTimes sum;
     double instances = 0, shadowInstances = 0, triangles = 0;
     const int w = 1280, h = 720;
@@ -108,6 +120,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     const double frames = static_cast<double>(state.iterations());
+    state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpuBefore) / frames;
     state.counters["instances"] = instances / frames;
     state.counters["shadow_instances"] = shadowInstances / frames;
     state.counters["triangles"] = triangles / frames;
