@@ -36,7 +36,7 @@ LEVELS = [
     ("First steps", "Walk with the stick, punch J, kick K: every soldier in the district must fall before the clock runs out."),
     ("Two forms", "Q switches between giant and human where you stand; the brutes take ten blows from either form."),
     ("Mission points", "Walk into each glowing ring: it wakes a squad; win the mission and the next ring lights up further on."),
-    ("Bus run", "Brutes join the soldiers: keep moving, and never let the gunmen shoot from 14 m in peace."),
+    ("Bus run", "The bus follows you: lead it past each stop the green arrow shows, and clear the gang waiting there."),
     ("Shellfire", "More brutes, more ray gunmen: jump Space and fly F to cross the district fast."),
     ("Lock-on", "Throw discs with L: a throw at a gunman's lock-on cuts to slow motion."),
     ("Rooftops", "Fly F once in the air to cross the blocks; the soldiers wait until you come within 35 m."),
