@@ -262,7 +262,8 @@ def giant_controls():
                     onPress=[bind("Canvas/GiantControls/FlyUp", "buttonpress", "FlyUpScript")],
                     onRelease=[bind("Canvas/GiantControls/FlyUp", "buttonpressN", "FlyUpScript")]), "up", 130)
     fly_down = with_icon(button("FlyDown", "DOWN", rect((1, 0), (-150, 100), (130, 130)), ROUND, "circle", 24, active=False,
-                      comps={"FlyDown": {"tron": "Giant", "downSpeed": 12, "rayheight": 2.5}},
+                      comps={"FlyDown": {"tron": "Giant", "downSpeed": 12, "rayheight": 2.5},
+                             "FlightLanding": {"descent": "Canvas/GiantControls/FlyDown", "level": "GameManager"}},
                       onPress=[bind("Canvas/GiantControls/FlyDown", "buttonpress", "FlyDown")],
                       onRelease=[bind("Canvas/GiantControls/FlyDown", "buttonpressN", "FlyDown")]), "down", 130)
     switch = button("SwitchForm", "TO HUMAN (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q", active=False)
