@@ -68,6 +68,14 @@ TEST(TheRoadToALevel, MenuSelectionLoadingScreenLevel) {
     EXPECT_NE(cw.world.find("Canvas/Locks/Lock2"), nullptr);
     EXPECT_NE(cw.world.find("Canvas/Locks/Lock10"), nullptr);
     EXPECT_FALSE(cw.world.find("Canvas/GoButton")->getComponent<Button>()->accepts());
+    // A tap on a lock is answered: it shakes and its sound plays, and nothing is chosen.
+    cw.trace.clear();
+    cw.tap("Canvas/Locks/Lock3");
+    cw.frames(2);
+    EXPECT_EQ(cw.trace.of("locked").size(), 1u);
+    ASSERT_EQ(cw.trace.of("cue").size(), 1u);
+    EXPECT_EQ(cw.trace.of("cue").front()["clip"], "Locked");
+    EXPECT_EQ(cw.host.settings().getString("leveltoloadz"), "");
     cw.click("Canvas/Levels/Level1");
     cw.frames(3);
     EXPECT_EQ(cw.host.settings().getString("leveltoloadz"), "Level1");
