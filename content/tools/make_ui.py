@@ -262,7 +262,8 @@ def giant_controls():
                     onPress=[bind("Canvas/GiantControls/FlyUp", "buttonpress", "FlyUpScript")],
                     onRelease=[bind("Canvas/GiantControls/FlyUp", "buttonpressN", "FlyUpScript")]), "up", 130)
     fly_down = with_icon(button("FlyDown", "DOWN", rect((1, 0), (-150, 100), (130, 130)), ROUND, "circle", 24, active=False,
-                      comps={"FlyDown": {"tron": "Giant", "downSpeed": 12, "rayheight": 2.5}},
+                      comps={"FlyDown": {"tron": "Giant", "downSpeed": 12, "rayheight": 2.5},
+                             "FlightLanding": {"descent": "Canvas/GiantControls/FlyDown", "level": "GameManager"}},
                       onPress=[bind("Canvas/GiantControls/FlyDown", "buttonpress", "FlyDown")],
                       onRelease=[bind("Canvas/GiantControls/FlyDown", "buttonpressN", "FlyDown")]), "down", 130)
     switch = button("SwitchForm", "TO HUMAN (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q", active=False)
@@ -449,7 +450,7 @@ def level_selection():
             locks.append({"name": f"Lock{n}", "trace": True, "components": {
                 "RectTransform": rect((0.5, 0.5), pos, (160, 160)),
                 "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]},
-                "Button": {"onClick": [bind(f"Canvas/Locks/Lock{n}", "shake", "LockedLevel")]}, "LockedLevel": {}},
+                "Button": {"onClick": [bind(f"Canvas/Locks/Lock{n}", "shake", "LockedLevel")]}, "LockedLevel": {"sound": "Locked"}},
                 "children": [label("Padlock", "LOCKED", 20, rect((0.5, 1), (0, -16), (150, 30)), color=(1, 0.85, 0.3, 1))]})
     manage = {"SelectButton": "Canvas/GoButton",
               "img": [f"Canvas/Levels/Level{n}/Highlight" for n in range(1, LEVEL_COUNT + 1)]}
