@@ -344,3 +344,93 @@ def level4():
                          run_bus((-72, -78), 0), bus_run_canvas(stops)]
     return scene
 
+
+
+# ------------------------------------------------------------------ shellfire
+
+FARMLAND = {"facades": [(0.92, 0.9, 0.84), (0.7, 0.26, 0.2), (0.84, 0.78, 0.64), (0.6, 0.56, 0.5), (0.88, 0.84, 0.74)],
+            "asphalt": (0.3, 0.3, 0.28), "pavement": (0.6, 0.58, 0.52), "country": (0.4, 0.44, 0.26),
+            "sky": (0.66, 0.62, 0.58), "sun": (30, 240), "sunColor": (1, 0.86, 0.66), "skyAmbient": (0.66, 0.62, 0.6),
+            "groundAmbient": (0.4, 0.36, 0.28)}
+FIELD = 240.0   # the field is this wide and deep, centred on 0
+
+
+def solid(name, x, z, w, d, h, color, look="building"):
+    """A farm building: an obstacle to walk round, a roof to land on."""
+    b = {"name": name, "tag": "Floor", "transform": {"position": [r2(x), r2(h / 2), r2(z)], "scale": [r2(w), r2(h), r2(d)]},
+         "components": {"MeshRenderer": {"color": list(color) + [1]}, "BoxCollider": {},
+                        "NavMeshSource": {"obstacle": True, "useCollider": True}}}
+    if look:
+        b["components"]["MeshRenderer"]["look"] = look
+    return b
+
+
+def level5():
+    """Shellfire, over farmland: open country the size of a district, shelled all the while; each
+    shell that lands on the field digs a crater, so the ground the fight is on changes as it goes.
+    A hamlet in the west, a farm in the east, hedgerows, and the gang spread over the field up to
+    the ridge in the north."""
+    from make_levels import outskirts
+    rng = random.Random(505)
+    half = FIELD / 2
+    field = {"name": "Field", "layer": "HumanGround", "tag": "Floor", "transform": {"position": [-half, -10, -half]},
+             "components": {
+                 "Terrain": {"size": [FIELD, 20, FIELD], "heightmapWidth": 241, "heightmapHeight": 241,
+                             "alphamapWidth": 240, "alphamapHeight": 240, "alphamapLayers": 6,
+                             "flatHeight": 0.5, "reliefHeight": 0.06, "reliefWavelength": 70},
+                 "TerrainDeformer": {"terrainDeformationTextureNum": 5},
+                 "NavMeshSource": {"useCollider": True}}}
+    c = FARMLAND["facades"]
+    farm = [
+        # The hamlet round its square in the west, and its church.
+        solid("House1", -74, -10, 12, 10, 9, c[0]), solid("House2", -46, -14, 10, 10, 8, c[2]),
+        solid("House3", -74, 14, 10, 12, 10, c[4]), solid("House4", -46, 14, 8, 8, 7, c[0]),
+        solid("Church", -60, 30, 10, 16, 12, c[3]), solid("ChurchTower", -60, 40, 6, 6, 24, c[3]),
+        # The farm in the east: a red barn, a silo and the farmhouse.
+        solid("Barn", 66, -8, 14, 22, 12, c[1]), solid("Farmhouse", 50, 18, 10, 10, 9, c[0]),
+        dict(prop("Silo", "cylinder", 80, 12, (8, 18, 8), (0.7, 0.72, 0.74)), tag="Floor"),
+        # A ruined mill on the ridge.
+        solid("MillWall1", -4, 104, 12, 2, 6, (0.55, 0.52, 0.48), look=None),
+        solid("MillWall2", 4, 110, 2, 10, 8, (0.55, 0.52, 0.48), look=None),
+    ]
+    hedges = []
+    for k, (x, z, w, d) in enumerate([(-62, -40, 76, 1.4), (62, -40, 76, 1.4), (30, 52, 1.4, 40), (-30, 62, 1.4, 30),
+                                      (-92, 40, 36, 1.4), (92, 44, 36, 1.4)]):
+        hedges.append(solid(f"Hedge{k + 1}", x, z, w, d, 1.5, (0.24, 0.38, 0.18), look=None))
+    trees = []
+    for k, (x, z) in enumerate([(-100, -90), (-86, -70), (96, -84), (84, -96), (-20, 50), (20, 60), (-96, 90), (100, 96),
+                                (-40, -90), (44, -76), (0, 60), (-84, 20), (96, 20)]):
+        trees.append(prop(f"Tree{k + 1}Trunk", "cylinder", x, z, (1, 4, 1), (0.4, 0.28, 0.18)))
+        trees.append(prop(f"Tree{k + 1}Crown", "sphere", x, z, (6, 6, 6), (0.3, 0.46, 0.2), height=10, collider=False))
+    hay = [prop(f"Hay{k + 1}", "cylinder", x, z, (3, 2.2, 3), (0.86, 0.74, 0.36)) for k, (x, z) in
+           enumerate([(30, -20), (36, -26), (-24, -20), (90, 70), (-90, -20)])]
+    walls = []
+    t, wall_h = 4.0, 120.0
+    for name, pos, size in [("WallNorth", (0, half + t / 2), (FIELD + 2 * t, t)), ("WallSouth", (0, -half - t / 2), (FIELD + 2 * t, t)),
+                            ("WallEast", (half + t / 2, 0), (t, FIELD)), ("WallWest", (-half - t / 2, 0), (t, FIELD))]:
+        walls.append({"name": name, "layer": "Bounds", "transform": {"position": [r2(pos[0]), wall_h / 2 - 1, r2(pos[1])],
+                                                                    "scale": [r2(size[0]), wall_h, r2(size[1])]},
+                      "components": {"BoxCollider": {}}})
+    country = {"name": "District", "children": [field] + farm + hedges + trees + hay + walls +
+               outskirts(half, random.Random(5050), FARMLAND)}
+    placed = [("Brawler", -8, -70), ("Brawler", 10, -64), ("Gunman", 0, -52),
+              ("Brawler", -62, -2), ("Brawler", -56, 4), ("Gunman", -60, 8), ("RayGunman", -64, -30), ("Brawler", -36, 0),
+              ("Brawler", 50, -6), ("Brawler", 52, 4), ("Gunman", 82, -26), ("Brute", 60, 26), ("Brawler", 44, -24),
+              ("Gunman", -10, 24), ("Gunman", 14, 30), ("Brawler", 0, 16), ("Brawler", 6, 40),
+              ("Brawler", -20, 80), ("Brawler", 20, 84), ("Gunman", 0, 94), ("RayGunman", -36, 96), ("Brute", 10, 70),
+              ("Brawler", 40, 92), ("Brawler", -90, 60), ("Gunman", 90, 60)]
+    blocked = [(o["transform"]["position"], o["transform"]["scale"]) for o in farm + hedges + hay]
+    for kind, x, z in placed:
+        assert abs(x) < half - 4 and abs(z) < half - 4, f"{kind} at {x}, {z} is off the field"
+        for (p, s) in blocked:
+            assert abs(x - p[0]) > s[0] / 2 + 1.5 or abs(z - p[2]) > s[2] / 2 + 1.5, f"{kind} at {x}, {z} stands in {p}"
+    # No blocks on the field: as a district of 5 x 5 blocks, every one of them open.
+    foes = enemies(placed, True, rng, 5, {(i, j) for i in range(5) for j in range(5)})
+    # The shells fall over the whole field (not quite to its walls), from 70 m up.
+    barrage = {"name": "Barrage", "transform": {"position": [0, 70, 0]},
+               "components": {"Bombardment": {"shell": {"template": "Shell"}, "width": FIELD - 20, "depth": FIELD - 20,
+                                              "rate": 0.5}}}
+    start = (0, -104, 0)
+    scene = level(5, "DualFormLevel", 300, country, half, foes, start, look=FARMLAND)
+    scene["objects"].append(barrage)
+    return scene

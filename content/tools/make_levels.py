@@ -343,14 +343,14 @@ def level_look(number):
     return LOOKS[LEVEL_LOOKS[number - 1]]
 
 
-def level(number, kit, time_limit, district_obj, half, enemy_obj, start, decor=()):
+def level(number, kit, time_limit, district_obj, half, enemy_obj, start, decor=(), look=None):
     name = f"Level{number}"
     following = f"Level{number + 1}" if number < 10 else name  # the last level's button stores itself
     kit_obj = {"instance": kit, "name": "Level", "overrides": {
         "GameManager": {"GameManager": {"time": time_limit}},
         "Giant": {"transform": {"position": [start[0], 0, start[1]], "rotation": [0, start[2], 0]}},
         "Canvas/WinPanel/Box/Next": {"resume": {"levelname": following}}}}
-    look = level_look(number)
+    look = look or level_look(number)
     kit_obj["overrides"]["MainCamera"] = {"Camera": {"background": list(look["sky"]) + [1]}}
     kit_obj["overrides"]["Sun"] = {"transform": {"rotation": [look["sun"][0], look["sun"][1], 0]},
                                    "Light": {"color": list(look["sunColor"])},
@@ -445,8 +445,8 @@ def escalation(number):
 def main():
     # The mission levels have their own file; it takes the district pieces from this one.
     import levels_missions
-    scenes = [level1(), level2(), levels_missions.level3(), levels_missions.level4()] + [escalation(n) for n in range(5, 9)] + [
-        levels_missions.level9(), escalation(10)]
+    scenes = [level1(), level2(), levels_missions.level3(), levels_missions.level4(), levels_missions.level5()] + [
+        escalation(n) for n in range(6, 9)] + [levels_missions.level9(), escalation(10)]
     for s in scenes:
         jsonfmt.write(os.path.join(CONTENT, "scenes", s["name"] + ".json"), s)
 

@@ -37,7 +37,7 @@ LEVELS = [
     ("Two forms", "Q switches between giant and human where you stand; the brutes take ten blows from either form."),
     ("Mission points", "Walk into each glowing ring: it wakes a squad; win the mission and the next ring lights up further on."),
     ("Bus run", "The bus follows you: lead it past each stop the green arrow shows, and clear the gang waiting there."),
-    ("Shellfire", "More brutes, more ray gunmen: jump Space and fly F to cross the district fast."),
+    ("Shellfire", "Shells fall all over the farmland and dig craters: the ground you fight on changes as you go."),
     ("Lock-on", "Throw discs with L: a throw at a gunman's lock-on cuts to slow motion."),
     ("Rooftops", "Fly F once in the air to cross the blocks; the soldiers wait until you come within 35 m."),
     ("Scrapyard street", "The giant's blows and discs fling parked cars and kiosks; magic (M) clears a crowd of soldiers."),
