@@ -2,9 +2,9 @@
 """Writes the ten level scenes (content/scenes/Level1.json ... Level10.json).
 
 Level1 and Level2 are laid out by hand below (their blocks, props and enemies are listed one by
-one); Level3 to Level10 are escalations made from a seed (Level3 adds a mission point, its sleeping
-squad and civilians to its street fight): larger districts, more soldiers, more
-gunmen and brutes, and a time limit that grows with them. Edit this script, not its output, then
+one); the levels built around the city's missions come from levels_missions.py; the others are
+escalations made from a seed: larger districts, more soldiers, more gunmen and brutes, and a time
+limit that grows with them. Edit this script, not its output, then
 run it from anywhere:
 
     python3 content/tools/make_levels.py
@@ -451,30 +451,11 @@ def escalation(number):
                  (start[0], start[1], 0))
 
 
-def level3():
-    """Mission points: the escalated street fight of a 4 x 4 district, and on the street just north
-    of the open square where the giant starts, a mission point; walking into it cuts to its camera
-    and wakes three brawlers asleep further along that street. Civilians walk the streets."""
-    # The mission pieces live with the missions' own scenes; imported here, where they are used,
-    # because that script takes the district pieces from this one.
-    from make_missions import civilian, mission_canvas, mission_point
-    scene = escalation(3)
-    start = (24, 24)
-    point, sleepers = mission_point("MissionPointScript", "MissionPoint", (start[0], 46), (14, 10, 30), (44, 1, 48),
-                                    [(36, 48), (44, 50), (52, 47)], "Civilians/Civilian1", None)
-    spots = [(0, 10), (0, -30), (-48, 20), (48, -10), (-10, 48), (70, 48), (-30, 0), (30, -48), (-96, -60),
-             (96, 40), (-60, -48), (60, 96)]
-    for x, z in spots + [(36, 48), (44, 50), (52, 47)]:
-        assert on_street(4, x, z, {(2, 2)}), f"{x}, {z} is not on a street"
-    civilians = {"name": "Civilians", "children": [civilian(f"Civilian{k + 1}", x, z, k) for k, (x, z) in enumerate(spots)]}
-    civilians["children"][0]["components"] = {"MinimapMarker": {"icon": "dot", "color": [0.2, 0.9, 0.4, 1]}}
-    scene["objects"] += [sleepers, point, civilians, mission_canvas(["MissionPoint"])]
-    scene["objects"][0]["overrides"]["GameManager"]["GameManager"]["time"] += 30  # the squad's three brawlers
-    return scene
-
-
 def main():
-    scenes = [level1(), level2(), level3()] + [escalation(n) for n in range(4, 11)]
+    # The mission levels have their own file; it takes the district pieces from this one.
+    import levels_missions
+    scenes = [level1(), level2(), levels_missions.level3()] + [escalation(n) for n in range(4, 9)] + [
+        levels_missions.level9(), escalation(10)]
     for s in scenes:
         jsonfmt.write(os.path.join(CONTENT, "scenes", s["name"] + ".json"), s)
 

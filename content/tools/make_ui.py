@@ -35,13 +35,13 @@ HUMAN_HEALTH = 100
 LEVELS = [
     ("First steps", "Walk with the stick, punch J, kick K: every soldier in the district must fall before the clock runs out."),
     ("Two forms", "Q switches between giant and human where you stand; the brutes take ten blows from either form."),
-    ("Mission points", "Walk into the glowing ring north of the start: it wakes a squad asleep further along; civilians walk the streets."),
+    ("Mission points", "Walk into each glowing ring: it wakes a squad; win the mission and the next ring lights up further on."),
     ("Bus run", "Brutes join the soldiers: keep moving, and never let the gunmen shoot from 14 m in peace."),
     ("Shellfire", "More brutes, more ray gunmen: jump Space and fly F to cross the district fast."),
     ("Lock-on", "Throw discs with L: a throw at a gunman's lock-on cuts to slow motion."),
     ("Rooftops", "Fly F once in the air to cross the blocks; the soldiers wait until you come within 35 m."),
     ("Scrapyard street", "The giant's blows and discs fling parked cars and kiosks; magic (M) clears a crowd of soldiers."),
-    ("Last mission", "A wide district and many brutes: magic never hurts a brute, so fight them hand to hand."),
+    ("Last mission", "Four missions to the gang's yard; the last wakes a brute with its gang, and magic never hurts a brute."),
     ("Everything at once", "Every kind of enemy at once: use the giant, the human form, discs and magic."),
 ]
 assert len(LEVELS) == LEVEL_COUNT

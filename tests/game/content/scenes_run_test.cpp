@@ -11,6 +11,8 @@
 #include "engine/render/CameraSystem.h"
 #include "engine/ui/Button.h"
 #include "game/content/ThirdPersonCamera.h"
+#include "game/enemies/BruteEnemyScript.h"
+#include "game/enemies/EnemyScript.h"
 #include "game/enemies/GunShoot.h"
 #include "game/level/GameManager.h"
 #include "game/level/HumanScript.h"
@@ -41,7 +43,11 @@ TEST_P(EveryScene, LoadsAndRunsWithoutErrorsOrComplaints) {
     for (const std::string& c : cw.dataComplaints()) ADD_FAILURE() << c;
     if (GetParam().rfind("Level", 0) == 0 && GetParam() != "Level_selection") {
         const GameManager* gm = cw.world.findAllOfType<GameManager>().front();
-        EXPECT_GT(gm->enemyCount, 10);  // a dozen and more, none woken yet
+        // A dozen enemies and more, some of them asleep or still to come out (a mission
+        // chain's); some stand from the start, so the level does not end at once.
+        const size_t enemies = cw.world.allOfType<EnemyScript>().size() + cw.world.allOfType<BruteEnemyScript>().size();
+        EXPECT_GT(enemies, 10u);
+        EXPECT_GT(gm->enemyCount, 3);
         EXPECT_FALSE(gm->islevelfailed);
         EXPECT_EQ(cw.world.timeScale(), 1.0f);
         ASSERT_NE(activeCamera(cw.world), nullptr);

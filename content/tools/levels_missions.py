@@ -1,0 +1,223 @@
+"""The levels built around the city's missions, for make_levels.py: Level3 (a chain of mission
+points), Level4 (the bus run), Level5 (shellfire over open country) and Level9 (the last
+mission). Run make_levels.py, not this file.
+
+A mission chain is a row of stages along a route. Each stage has a mission point, guards who are
+awake (the first stage's from the start, the others' appear when the stage before is won), a
+squad asleep until the point is walked into, and a civilian shown on the minimap. A point is won
+once no enemy of the whole level stands (its guards and its squad down, and nothing of the next
+stages is out yet); then it shows its banner and brings out the next stage's point and guards.
+The points come first in the scene: they look at the count before the level controller does in
+every frame, so the next guards stand before the controller could see an empty street and end
+the level between two stages.
+"""
+import math
+import random
+
+from make_levels import (LOOKS, PERIOD, STREET, block_centres, district, enemy, level, level_look, on_street, prop, r2,
+                         street_lines)
+from make_missions import civilian, look
+from uikit import label, rect
+
+
+# ------------------------------------------------------------------ mission chains
+
+def chain_canvas(stages):
+    """Each point's overlay (shown with its camera cut and left up: the mission under way, each
+    newer one over the older) and its win banner. None of them takes taps: the win panel's
+    buttons must still work under a banner."""
+    children = []
+    for s in stages:
+        name = s["name"]
+        children.append({"name": name + "Overlay", "active": False, "trace": True,
+                         "components": {"RectTransform": rect((0.5, 0.86), (0, 0), (820, 84)),
+                                        "Image": {"sprite": "panel", "color": list(s.get("overlayColor", (0.55, 0.08, 0.06))) + [0.9],
+                                                  "raycastTarget": False}},
+                         "children": [label("Label", s["title"], 30)]})
+        children.append({"name": name + "Won", "active": False, "trace": True,
+                         "components": {"RectTransform": rect((0.5, 0.62), (0, 0), (640, 110)),
+                                        "Image": {"sprite": "panel", "color": [0.12, 0.5, 0.22, 0.92], "raycastTarget": False}},
+                         "children": [label("Label", s.get("wonText", "MISSION COMPLETE"), 44)]})
+    return {"name": "MissionCanvas", "layer": "UI",
+            "components": {"Canvas": {"referenceResolution": [1280, 720], "sortingOrder": 2}}, "children": children}
+
+
+def chain_point(kind, s, follow_ups):
+    """A stage's mission point: its volume, ring and beacon, and its camera looking at the squad."""
+    at, cam_at, looks_at = s["at"], s["camera"], s["looksAt"]
+    name = s["name"]
+    comps = {"BoxCollider": {"isTrigger": True, "size": [9, 6, 9], "center": [0, 3, 0]},
+             kind: {"mainCam": "Level/MainCamera", "npcCam": f"{name}/MissionCamera",
+                    "enemies": [f"{name}Squad/{e['name']}" for e in s["squadObjects"]],
+                    "Image": f"MissionCanvas/{name}Overlay", "youWin": f"MissionCanvas/{name}Won", "Civi": s["civi"]}}
+    if follow_ups:
+        comps[kind]["Civi2"], comps[kind]["Capsule"] = follow_ups
+    ring = s.get("ringColor", (1.0, 0.75, 0.1))
+    point = {"name": name, "layer": "Ignore Raycast", "transform": {"position": [r2(at[0]), 0, r2(at[1])]},
+             "components": comps,
+             "children": [
+                 {"name": "Ring", "transform": {"position": [0, 0.05, 0], "scale": [9, 0.1, 9]},
+                  "components": {"MeshRenderer": {"shape": "cylinder", "color": list(ring) + [1], "castShadows": False}}},
+                 {"name": "Beacon", "transform": {"position": [0, 9, 0], "scale": [0.7, 18, 0.7]},
+                  "components": {"MeshRenderer": {"shape": "cylinder", "color": [min(1, ring[0] + 0.1), min(1, ring[1] + 0.1),
+                                                                                  min(1, ring[2] + 0.2), 1],
+                                                  "castShadows": False},
+                                 "Light": {"kind": "Point", "color": list(ring) + [1], "intensity": 2, "range": 14}}},
+                 {"name": "MissionCamera", "active": False,
+                  "transform": {"position": [r2(cam_at[0] - at[0]), r2(cam_at[1]), r2(cam_at[2] - at[1])],
+                                "rotation": look(cam_at, looks_at)},
+                  "components": {"Camera": {"fieldOfView": 55, "farClip": 600}}}]}
+    if s.get("hidden"):
+        point.update(active=False, trace=True)
+    return point
+
+
+def mission_chain(stages, n, open_blocks, last_kind="MissionPointScript", finale=None):
+    """The objects of a chain of stages: points (to go first in the scene), the guards of each
+    stage, the sleeping squads, and the canvas. `stages` are dicts with name, title, at, camera,
+    looksAt, guards and squad ([(kind, x, z)]), civi (a civilian's path). `finale` is what the
+    last point brings out (a pair of paths) or None."""
+    points, groups = [], []
+    for k, s in enumerate(stages):
+        for kind, x, z in s["guards"] + s["squad"]:
+            assert on_street(n, x, z, open_blocks), f"{s['name']}: {kind} at {x}, {z} stands inside a block"
+        rng = random.Random(7919 * (k + 1) + number_seed(s["name"]))
+        counts = {}
+
+        def placed(kind, x, z, facing):
+            counts[kind] = counts.get(kind, 0) + 1
+            return enemy(kind, f"{kind}{counts[kind]}", x, z, facing + rng.uniform(-25, 25), True)
+
+        guards = {"name": f"{s['name']}Guards", "children": [placed(kind, x, z, rng.choice([0, 90, 180, 270]))
+                                                              for kind, x, z in s["guards"]]}
+        if k > 0:
+            guards.update(active=False, trace=True)  # out when the stage before is won
+        squad_objects = [dict(placed(kind, x, z, s.get("squadFacing", 180)), active=False) for kind, x, z in s["squad"]]
+        s = dict(s, squadObjects=squad_objects, hidden=k > 0)
+        last = k == len(stages) - 1
+        follow_ups = finale if last else (stages[k + 1]["name"], f"{stages[k + 1]['name']}Guards")
+        points.append(chain_point(last_kind if last else "MissionPointScript", s, follow_ups))
+        groups += [guards, {"name": f"{s['name']}Squad", "children": squad_objects}]
+    return points, groups, chain_canvas(stages)
+
+
+def number_seed(text):
+    return sum((i + 1) * ord(ch) for i, ch in enumerate(text))
+
+
+def civilians(spots, n, open_blocks, marked=()):
+    out = []
+    for k, (x, z) in enumerate(spots):
+        assert on_street(n, x, z, open_blocks), f"civilian at {x}, {z} is not on a street"
+        c = civilian(f"Civilian{k + 1}", x, z, k)
+        if k in marked:
+            c["components"] = {"MinimapMarker": {"icon": "dot", "color": [0.2, 0.9, 0.4, 1]}}
+        out.append(c)
+    return {"name": "Civilians", "children": out}
+
+
+def chain_level(number, kit, time_limit, dist, half, start, stages, n, open_blocks, civ, last_kind, finale, decor=(),
+                extra=()):
+    points, groups, canvas = mission_chain(stages, n, open_blocks, last_kind, finale)
+    scene = level(number, kit, time_limit, dist, half, {"name": "Enemies", "children": []}, start, decor)
+    # The points before the level kit: see the note at the top.
+    scene["objects"] = points + scene["objects"] + groups + [civ, canvas] + list(extra)
+    return scene
+
+
+def level3():
+    """Mission points, in the old town: three stages from the square in the south-west corner,
+    up the west avenue, across the middle and into the plaza in the north-east."""
+    rng = random.Random(303)
+    n, open_blocks = 4, {(0, 0), (3, 3)}
+    dist, half = district(n, None, rng, open_blocks=open_blocks, car_chance=0.4, look=level_look(3))
+    start = (-72, -86, 0)
+    # Each stage: its point on the way, its squad asleep 25-40 m beyond, its guards 50-80 m
+    # beyond, where the next stage's point will come out. A player walks into the point before
+    # the guards see it, so they cannot all be down while its squad still sleeps.
+    stages = [
+        {"name": "Mission1", "title": "MISSION 1: CLEAR THE WEST AVENUE",
+         "at": (-48, -40), "camera": (-39, 11, -36), "looksAt": (-48, 1, -8),
+         "squad": [("Brawler", -52, -14), ("Brawler", -44, -10), ("Brawler", -48, -4)],
+         "guards": [("Brawler", -48, 16), ("Brawler", -44, 24), ("Gunman", -52, 30), ("Brawler", -48, 36)],
+         "civi": "Civilians/Civilian1"},
+        {"name": "Mission2", "title": "MISSION 2: THE GANG AT THE CROSSING",
+         "at": (-28, 48), "camera": (-22, 11, 40), "looksAt": (2, 1, 50), "ringColor": (1.0, 0.5, 0.1),
+         "squad": [("Brawler", -6, 52), ("Brawler", 0, 44), ("Gunman", 6, 50), ("Brawler", 0, 60)],
+         "guards": [("Brawler", 40, 48), ("Gunman", 48, 56), ("RayGunman", 48, 40), ("Brawler", 56, 48)],
+         "civi": "Civilians/Civilian2"},
+        {"name": "Mission3", "title": "MISSION 3: TAKE BACK THE PLAZA",
+         "at": (48, 30), "camera": (40, 12, 26), "looksAt": (72, 1, 70), "ringColor": (1.0, 0.3, 0.15),
+         "squad": [("Brawler", 66, 66), ("Brawler", 78, 68), ("Gunman", 72, 80), ("Brawler", 62, 78)],
+         "guards": [("Brawler", 96, 72), ("Gunman", 96, 88), ("RayGunman", 86, 96), ("Brawler", 72, 96)],
+         "civi": "Civilians/Civilian3"},
+    ]
+    civ = civilians([(-44, -30), (-34, 52), (44, 24), (-72, -60), (-84, -80), (-30, 0), (0, -10), (24, -48), (48, 20),
+                     (0, 40), (-96, 20), (96, -30), (48, -80)], n, open_blocks, marked=(0, 1, 2))
+    # The reward the last point brings out in the plaza: a medic and a glowing capsule.
+    rewards = {"name": "Rewards", "children": [
+        {"name": "Medic", "active": False, "transform": {"position": [68, 0.05, 74]},
+         "components": {"MeshRenderer": {"rig": "civilian", "color": [0.9, 0.9, 0.95]}}},
+        {"name": "Capsule", "active": False, "transform": {"position": [76, 1.2, 74], "scale": [1.2, 1.2, 1.2]},
+         "components": {"MeshRenderer": {"shape": "capsule", "color": [0.3, 0.95, 0.5, 1]},
+                        "Light": {"kind": "Point", "color": [0.3, 1, 0.5, 1], "intensity": 1.5, "range": 8}}}]}
+    square = fountain_square("West", (-72, -72), (0.7, 0.5, 0.35)) + fountain_square("Plaza", (72, 72), (0.75, 0.6, 0.4))
+    return chain_level(3, "DualFormLevel", 210, dist, half, start, stages, n, open_blocks, civ, "MissionPointScript",
+                       ("Rewards/Medic", "Rewards/Capsule"), decor=square, extra=[rewards])
+
+
+def fountain_square(name, centre, stone):
+    """An open block dressed as a square: a fountain and four trees."""
+    x0, z0 = centre
+    out = [prop(f"{name}Fountain", "cylinder", x0, z0, (7, 1.2, 7), stone),
+           prop(f"{name}Water", "cylinder", x0, z0, (5.8, 0.1, 5.8), (0.3, 0.5, 0.8), height=2.5, collider=False)]
+    for i, (dx, dz) in enumerate([(-11, -11), (11, -11), (-11, 11), (11, 11)]):
+        out.append(prop(f"{name}Tree{i + 1}Trunk", "cylinder", x0 + dx, z0 + dz, (0.8, 3, 0.8), (0.4, 0.28, 0.18)))
+        out.append(prop(f"{name}Tree{i + 1}Crown", "sphere", x0 + dx, z0 + dz, (5, 5, 5), (0.3, 0.48, 0.22), height=9,
+                        collider=False))
+    return out
+
+
+def level9():
+    """The last mission, in the storm: four stages from the square in the south, round the east
+    of the district and back west to the gang's yard in the north, where the last mission point
+    wakes its brutes and ray gunmen."""
+    rng = random.Random(909)
+    n, open_blocks = 5, {(2, 0), (2, 4)}
+    dist, half = district(n, None, rng, open_blocks=open_blocks, car_chance=0.45, look=level_look(9))
+    start = (0, -104, 0)
+    stages = [
+        {"name": "Mission1", "title": "MISSION 1: BREAK THROUGH TO THE EAST AVENUE",
+         "at": (10, -72), "camera": (4, 11, -80), "looksAt": (24, 1, -44),
+         "squad": [("Brawler", 24, -50), ("Gunman", 20, -44), ("Brawler", 28, -40), ("Brawler", 24, -34)],
+         "guards": [("Brawler", 24, -6), ("Gunman", 20, 2), ("Brawler", 28, 8), ("RayGunman", 24, 16), ("Brawler", 30, -16)],
+         "civi": "Civilians/Civilian1"},
+        {"name": "Mission2", "title": "MISSION 2: THE DOCK ROAD",
+         "at": (42, 24), "camera": (36, 11, 16), "looksAt": (72, 1, 26), "ringColor": (1.0, 0.5, 0.1),
+         "squad": [("Brawler", 62, 24), ("Gunman", 72, 30), ("Brawler", 72, 18), ("RayGunman", 80, 24), ("Brawler", 68, 20)],
+         "guards": [("Gunman", 72, 62), ("Brawler", 68, 72), ("Brawler", 76, 80), ("Gunman", 72, 92), ("Brute", 96, 72)],
+         "civi": "Civilians/Civilian2"},
+        {"name": "Mission3", "title": "MISSION 3: THE NORTH ROAD",
+         "at": (52, 72), "camera": (58, 12, 64), "looksAt": (24, 1, 76), "ringColor": (1.0, 0.35, 0.1),
+         "squad": [("Brawler", 28, 72), ("Gunman", 22, 66), ("Brawler", 26, 80), ("RayGunman", 24, 92), ("Brawler", 18, 74)],
+         "guards": [("Gunman", -24, 60), ("Brawler", -28, 72), ("Brawler", -20, 48), ("RayGunman", -24, 36),
+                    ("Brawler", -48, 72)],
+         "civi": "Civilians/Civilian3"},
+        {"name": "LastMission", "title": "LAST MISSION: THE GANG'S YARD", "overlayColor": (0.45, 0.05, 0.3),
+         "wonText": "THE CITY IS FREE",
+         "at": (-24, 90), "camera": (-30, 13, 80), "looksAt": (2, 1, 98), "ringColor": (0.95, 0.15, 0.35),
+         "squad": [("Brute", 4, 100), ("RayGunman", 8, 86), ("Gunman", -4, 106), ("Brawler", 0, 92), ("Brawler", -8, 96)],
+         "guards": [("Gunman", 24, 120), ("Brawler", 0, 120), ("Brawler", -30, 120)],
+         "civi": "Civilians/Civilian4"},
+    ]
+    civ = civilians([(14, -66), (40, 30), (56, 74), (-24, 80), (-8, -96), (8, -88), (-24, -60), (-72, -24), (-96, 24),
+                     (72, -48), (96, 24), (-72, 72), (0, 24), (-48, -72), (120, -72)], n, open_blocks, marked=(0, 1, 2, 3))
+    # The gang's yard: a watchtower with a red lamp and two shipping containers.
+    yard = [prop("YardTower", "box", 0, 106, (3, 22, 3), (0.3, 0.3, 0.34)),
+            {"name": "YardLamp", "transform": {"position": [0, 23, 106], "scale": [2, 2, 2]},
+             "components": {"MeshRenderer": {"shape": "sphere", "color": [1, 0.2, 0.2, 1]},
+                            "Light": {"kind": "Point", "color": [1, 0.25, 0.2, 1], "intensity": 3, "range": 40}}},
+            prop("Container1", "box", -10, 108, (6, 5, 3), (0.62, 0.2, 0.16)),
+            prop("Container2", "box", 11, 84, (3, 5, 6), (0.2, 0.36, 0.56))]
+    return chain_level(9, "DualFormLevel", 300, dist, half, start, stages, n, open_blocks, civ, "LastMissionScript", None,
+                       decor=yard)
