@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace st::gl {
 namespace {
@@ -292,6 +293,36 @@ TEST(Particles, BurstsEndAndLoopsKeepAFlowingCount) {
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(a[0].position, b[0].position);
     EXPECT_NE(a[0].position, c[0].position);
+}
+
+// An explosion is a fireball and sparks that glow, smoke that climbs over it and dust thrown out
+// low all round; the effect's colour is the fire's, the smoke and the dust keep their own.
+TEST(Particles, AnExplosionIsFireSparksSmokeAndDust) {
+    std::vector<Billboard> glow, soft;
+    const Color orange{1.0f, 0.55f, 0.15f, 1};
+    emitEffect("explosion", 0.5f, 3, Vec3(0.0f), Quat(1, 0, 0, 0), orange, 1.0f, glow, soft);
+    ASSERT_FALSE(glow.empty());
+    ASSERT_FALSE(soft.empty());
+    auto count = [](const std::vector<Billboard>& v, auto&& pred) { return std::count_if(v.begin(), v.end(), pred); };
+    EXPECT_GT(count(glow, [](const Billboard& b) { return b.size < 0.3f; }), 20);  // sparks
+    EXPECT_GT(count(glow, [](const Billboard& b) { return b.size > 1.5f; }), 10);  // the fireball
+    EXPECT_TRUE(std::all_of(glow.begin(), glow.end(), [](const Billboard& b) { return b.color.b <= b.color.r * 0.6f; })) << "tinted";
+    EXPECT_GT(count(soft, [](const Billboard& b) { return b.position.y > 2.5f; }), 10);  // smoke rising
+    EXPECT_GT(count(soft, [](const Billboard& b) {                                      // dust low and wide
+                  return b.position.y < 2.0f && std::hypot(b.position.x, b.position.z) > 3.0f;
+              }), 10);
+    EXPECT_TRUE(std::any_of(soft.begin(), soft.end(), [](const Billboard& b) { return b.color.b > 0.6f * b.color.r; })) << "untinted";
+    // A giant's landing throws its dust wider than a blow's puff.
+    std::vector<Billboard> landing, puff, none;
+    emitEffect("landing dust", 0.6f, 3, Vec3(0.0f), Quat(1, 0, 0, 0), Color{}, 1.0f, none, landing);
+    emitEffect("dust", 0.6f, 3, Vec3(0.0f), Quat(1, 0, 0, 0), Color{}, 1.0f, none, puff);
+    auto widest = [](const std::vector<Billboard>& v) {
+        float r = 0.0f;
+        for (const Billboard& b : v) r = std::max(r, std::hypot(b.position.x, b.position.z));
+        return r;
+    };
+    EXPECT_GT(widest(landing), 2.0f * widest(puff));
+    EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

@@ -226,7 +226,12 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             scene.toSun = -glm::normalize(l->transform().forward());
             scene.sunColor = rgb(l->color) * l->intensity * 0.85f;
         } else {
-            flashes.push_back(PointFlash{l->transform().position(), l->range, rgb(l->color) * l->intensity});
+            // A light beside a burst is its flash: it fades over the first part of the burst and
+            // is out once the burst is over.
+            float power = l->intensity;
+            if (const auto* burst = l->gameObject().getComponent<ParticleEffect>(); burst && !burst->loop && burst->playCount() > 0)
+                power *= burst->isPlaying() ? std::max(0.0f, 1.0f - burst->age() / std::max(0.35f * burst->duration, 0.05f)) : 0.0f;
+            if (power > 0.0f) flashes.push_back(PointFlash{l->transform().position(), l->range, rgb(l->color) * power});
         }
     }
     if (!scene.sunOn) {
@@ -331,12 +336,11 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     if (auto* rs = world.system<RenderSystem>()) {
         for (ParticleEffect* e : rs->particles()) {
             if (!e->isPlaying() || !e->isActiveAndEnabled()) continue;
-            const ParticleLook& look = particleLook(e->effect);
             const Transform& t = e->transform();
             const Vec3 s = t.lossyScale();
             const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z), 0.05f});
-            emitParticles(look, e->age(), mixSeed(e, e->playCount()), t.position(), t.rotation(), e->color, scale,
-                          look.additive ? scene.glowParticles : scene.softParticles);
+            emitEffect(e->effect, e->age(), mixSeed(e, e->playCount()), t.position(), t.rotation(), e->color, scale,
+                       scene.glowParticles, scene.softParticles);
         }
     }
 
