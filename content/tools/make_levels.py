@@ -454,7 +454,7 @@ def escalation(number):
 def main():
     # The mission levels have their own file; it takes the district pieces from this one.
     import levels_missions
-    scenes = [level1(), level2(), levels_missions.level3()] + [escalation(n) for n in range(4, 9)] + [
+    scenes = [level1(), level2(), levels_missions.level3(), levels_missions.level4()] + [escalation(n) for n in range(5, 9)] + [
         levels_missions.level9(), escalation(10)]
     for s in scenes:
         jsonfmt.write(os.path.join(CONTENT, "scenes", s["name"] + ".json"), s)

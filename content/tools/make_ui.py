@@ -36,7 +36,7 @@ LEVELS = [
     ("First steps", "Walk with the stick, punch J, kick K: every soldier in the district must fall before the clock runs out."),
     ("Two forms", "Q switches between giant and human where you stand; the brutes take ten blows from either form."),
     ("Mission points", "Walk into each glowing ring: it wakes a squad; win the mission and the next ring lights up further on."),
-    ("Bus run", "Brutes join the soldiers: keep moving, and never let the gunmen shoot from 14 m in peace."),
+    ("Bus run", "The bus follows you: lead it past each stop the green arrow shows, and clear the gang waiting there."),
     ("Shellfire", "More brutes, more ray gunmen: jump Space and fly F to cross the district fast."),
     ("Lock-on", "Throw discs with L: a throw at a gunman's lock-on cuts to slow motion."),
     ("Rooftops", "Fly F once in the air to cross the blocks; the soldiers wait until you come within 35 m."),
@@ -266,7 +266,8 @@ def giant_controls():
                     onPress=[bind("Canvas/GiantControls/FlyUp", "buttonpress", "FlyUpScript")],
                     onRelease=[bind("Canvas/GiantControls/FlyUp", "buttonpressN", "FlyUpScript")]), "up", 130)
     fly_down = with_icon(button("FlyDown", "DOWN", rect((1, 0), (-150, 100), (130, 130)), ROUND, "circle", 24, active=False,
-                      comps={"FlyDown": {"tron": "Giant", "downSpeed": 12, "rayheight": 2.5}},
+                      comps={"FlyDown": {"tron": "Giant", "downSpeed": 12, "rayheight": 2.5},
+                             "FlightLanding": {"descent": "Canvas/GiantControls/FlyDown", "level": "GameManager"}},
                       onPress=[bind("Canvas/GiantControls/FlyDown", "buttonpress", "FlyDown")],
                       onRelease=[bind("Canvas/GiantControls/FlyDown", "buttonpressN", "FlyDown")]), "down", 130)
     switch = button("SwitchForm", "TO HUMAN (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q", active=False)
@@ -453,7 +454,7 @@ def level_selection():
             locks.append({"name": f"Lock{n}", "trace": True, "components": {
                 "RectTransform": rect((0.5, 0.5), pos, (160, 160)),
                 "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]},
-                "Button": {"onClick": [bind(f"Canvas/Locks/Lock{n}", "shake", "LockedLevel")]}, "LockedLevel": {}},
+                "Button": {"onClick": [bind(f"Canvas/Locks/Lock{n}", "shake", "LockedLevel")]}, "LockedLevel": {"sound": "Locked"}},
                 "children": [label("Padlock", "LOCKED", 20, rect((0.5, 1), (0, -16), (150, 30)), color=(1, 0.85, 0.3, 1))]})
     manage = {"SelectButton": "Canvas/GoButton",
               "img": [f"Canvas/Levels/Level{n}/Highlight" for n in range(1, LEVEL_COUNT + 1)]}
