@@ -155,8 +155,12 @@ def magic_controls():
     the four attack controls (EffectBtn1 shown at the start)."""
     disc = button("SpinnerButton", "", rect((1, 0), (-330, 440), (120, 120)), ROUND, "circle",
                   onClick=[bind("Giant", "animate", "PlayerScript")], key="l")
-    disc["children"] = [label("Label", "DISC", 22, rect((0.5, 0.5), (0, 16), (110, 30))),
-                        label("Count", "15", 30, rect((0.5, 0.5), (0, -16), (110, 36)), color=(1, 0.86, 0.35, 1))]
+    # Its picture with the throws left across it, the caption under them.
+    disc["children"] = [{"name": "Icon", "components": {"RectTransform": rect((0.5, 0.5), (0, 14), (64, 64)),
+                                                        "Image": {"sprite": "icon-disc", "color": [1, 1, 1, 0.95],
+                                                                  "raycastTarget": False}}},
+                        label("Count", "15", 26, rect((0.5, 0.5), (0, -24), (110, 32)), color=(1, 0.86, 0.35, 1)),
+                        label("Label", "DISC", 15, rect((0.5, 0), (0, 16), (110, 22)))]
     controls = [disc,
                 button("MagicOpen", "MAGIC", rect((1, 0), (-560, 235), (110, 56)), (0.45, 0.25, 0.7, 0.95), size=22,
                        onClick=[bind("Giant", "EffectPanelTurnOn", "PlayerScript")], key="m")]
