@@ -37,6 +37,53 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
     buildMeshes();
     buildShadowMap();
     if (!options_.fontPath.empty()) font_.load(options_.fontPath);
+    warmUp();
+}
+
+// Software GL builds a program's machine code for each set of states it is drawn with, at the
+// first such draw. Drawing each program once here in the states the passes use (with one
+// instance squeezed to nothing, so no pixel changes) builds them all before the first frame,
+// instead of in the middle of a fight when the first flash or glow appears.
+void Renderer::warmUp() {
+    const Instance nothing{Mat4(0.0f), Color{0, 0, 0, 0.5f}};
+    ShapeMesh& box = shapes_[static_cast<size_t>(MeshShape::Box)];
+    glBindBuffer(GL_ARRAY_BUFFER, box.instances.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof nothing, &nothing, GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    for (size_t v = 0; v < kPointLightCounts.size(); ++v) {
+        glUseProgram(programs_.lit[v].id());
+        glDepthFunc(GL_EQUAL);  // the opaque pass
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        drawInstances(box, 0, 1);
+        glDepthFunc(GL_LESS);  // the transparent pass
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawInstances(box, 0, 1);
+    }
+    const Billboard dot{Vec3(0.0f), 0.0f, Color{0, 0, 0, 0}};
+    glBindVertexArray(billboardVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, billboardInstances_.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof dot, &dot, GL_STREAM_DRAW);
+    glUseProgram(programs_.billboard.id());
+    for (const bool additive : {false, true}) {
+        glBlendFunc(additive ? GL_ONE : GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+    }
+    const LineVertex line[3] = {};
+    glBindVertexArray(lineVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, lineVertices_.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof line, line, GL_STREAM_DRAW);
+    glUseProgram(programs_.line.id());
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_LINES, 0, 2);
+    glFinish();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    stats_ = RenderStats{};
 }
 
 Renderer::~Renderer() = default;
@@ -145,7 +192,7 @@ void Renderer::buildShadowMap() {
     if (!options_.shadows) return;
     shadowMap_ = makeTexture();
     glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, options_.shadowMapSize, options_.shadowMapSize, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

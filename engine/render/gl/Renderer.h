@@ -101,6 +101,7 @@ private:
     void buildPrograms();
     void buildMeshes();
     void buildShadowMap();
+    void warmUp();
     size_t lightVariant() const;
     void setLighting(const Program& p, int pointLights) const;
     void depthPrepass();
