@@ -91,7 +91,7 @@ TEST(CharacterRig, KindsHaveSilhouettesOfTheirOwn) {
 // flat: no limb under the street, no head below the hips.
 TEST(CharacterRig, NoPoseGoesUnderTheGroundOrUpsideDown) {
     for (const char* rig : {"soldier", "gunman", "giant", "brute", "civilian"})
-        for (const char* state : {"Idle", "Walk", "Run", "Punch", "Kick", "GotHit", "Death", "Jump", "Fly", "Fall", "Throw", "Dance"})
+        for (const char* state : {"Idle", "Walk", "Run", "Punch", "Kick", "GotHit", "Death", "Jump", "Land", "Fly", "Fall", "Throw", "Dance"})
             for (float t = 0.0f; t <= 1.01f; t += 0.1f) {
                 const float H = rigByName(rig).height;
                 const Reach r = reach(rig, state, t);
@@ -128,6 +128,8 @@ TEST(CharacterRig, StatesPoseTheBody) {
         {"Death", 0.3f, "thrown off the feet", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.2f * h; }},
         {"Jump", 0.15f, "crouching", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.05f * h; }},
         {"Jump", 0.3f, "reaching up", [](const Reach& p, const Reach& s, float h) { return p.top > s.top + 0.1f * h; }},
+        {"Land", 0.3f, "the knees taking the landing", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.05f * h; }},
+        {"Land", 1.0f, "up again", [](const Reach& p, const Reach& s, float h) { return std::abs(p.top - s.top) < 0.02f * h; }},
         {"Fly", 0.3f, "stretched forwards", [](const Reach& p, const Reach&, float h) { return p.front > 0.6f * h; }},
         {"FlyDown", 0.3f, "stretched forwards", [](const Reach& p, const Reach&, float h) { return p.front > 0.6f * h; }},
         {"Dance", 0.1f, "arms above the head", [](const Reach& p, const Reach& s, float h) { return p.top > s.top + 0.05f * h; }},

@@ -254,13 +254,29 @@ Pose turn(float t, bool left) {
     return p;
 }
 
-Pose jump(float t) {
+Pose crouching() {
     Pose crouch = standing();
     crouch.hipSwing[0] = crouch.hipSwing[1] = 45;
     crouch.kneeBend[0] = crouch.kneeBend[1] = 80;
     crouch.spineBend = 20;
     crouch.lift = -0.09f;  // the feet stay on the street
     crouch.shoulderSwing[0] = crouch.shoulderSwing[1] = -35;
+    return crouch;
+}
+
+// Coming down: the knees take it, deepest just after the feet meet the street, arms out for
+// balance, then up again.
+Pose landing(float t) {
+    Pose impact = crouching();
+    impact.shoulderSwing[0] = impact.shoulderSwing[1] = 20;
+    impact.shoulderRoll[0] = impact.shoulderRoll[1] = 55;
+    impact.elbowBend[0] = impact.elbowBend[1] = 30;
+    impact.headNod = -10;
+    return keyed({{0.0f, mix(standing(), impact, 0.6f)}, {0.2f, impact}, {0.45f, impact}, {1.0f, standing()}}, t);
+}
+
+Pose jump(float t) {
+    const Pose crouch = crouching();
     Pose reach = standing();
     reach.shoulderSwing[0] = reach.shoulderSwing[1] = 150;
     reach.kneeBend[0] = reach.kneeBend[1] = 5;
@@ -487,7 +503,8 @@ Pose poseFor(std::string_view stateName, float normalizedTime, const Stride* str
     if (has(s, {"throw", "spinner", "disc"})) return throwing(once);
     if (has(s, {"spell", "cast", "magic", "majic"})) return spell(once);
     if (has(s, {"fly"})) return fly(loop);
-    if (has(s, {"jump", "land"})) return jump(once);
+    if (has(s, {"land"})) return landing(once);
+    if (has(s, {"jump"})) return jump(once);
     if (has(s, {"dance"})) return dance(loop);
     if (has(s, {"run", "sprint"})) return gait(loop, 1.4f, stride);
     if (has(s, {"walk"})) return gait(loop, 0.6f, stride);
