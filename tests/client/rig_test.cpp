@@ -1,5 +1,10 @@
 // Characters from primitives: each rig's size, and the poses their animator states give, judged
 // by where the posed body reaches (top, front) rather than by joint numbers.
+#include "engine/core/World.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/gl/CharacterRig.h"
 #include "engine/render/gl/FrameScene.h"
 #include "engine/render/gl/ParticleLooks.h"
@@ -325,6 +330,46 @@ TEST(Particles, AnExplosionIsFireSparksSmokeAndDust) {
     };
     EXPECT_GT(widest(landing), 2.0f * widest(puff));
     EXPECT_TRUE(none.empty());
+}
+
+// A light beside a burst is the burst's flash: bright as it goes off, gone within the first part
+// of it and out once it has ended, though the light itself stays on; a light on its own shines on.
+TEST(Particles, TheFlashOfABurstFadesWithIt) {
+    HostOptions options;
+    Host host(options);
+    World& world = host.world();
+    GameObject& eye = world.createObject("Eye");
+    eye.transform().setPosition(Vec3(0, 2, -10));
+    eye.addComponent<Camera>();
+    GameObject& boom = world.createObject("Boom");
+    boom.transform().setPosition(Vec3(0, 1, 0));
+    boom.addComponent<Light>().range = 10.0f;
+    ParticleEffect& burst = boom.addComponent<ParticleEffect>();
+    burst.effect = "explosion";
+    burst.duration = 1.0f;
+    GameObject& lamp = world.createObject("Lamp");
+    lamp.transform().setPosition(Vec3(4, 1, 0));
+    lamp.addComponent<Light>().range = 10.0f;
+    FrameScene scene;
+    auto flashAt = [&](const Vec3& where) {
+        collectScene(world, CollectOptions{}, scene);
+        for (const PointFlash& f : scene.flashes)
+            if (glm::distance(f.position, where) < 0.01f) return f.color.x;
+        return 0.0f;
+    };
+    world.frame(1.0f / 60.0f);
+    ASSERT_TRUE(burst.isPlaying());
+    const float early = flashAt(Vec3(0, 1, 0));
+    EXPECT_GT(early, 0.8f);
+    world.frame(0.15f);
+    const float later = flashAt(Vec3(0, 1, 0));
+    EXPECT_GT(later, 0.0f);
+    EXPECT_LT(later, 0.7f * early);
+    for (int i = 0; i < 20; ++i) world.frame(0.1f);  // past the burst's end, the light still on
+    EXPECT_FALSE(burst.isPlaying());
+    EXPECT_TRUE(boom.getComponent<Light>()->shining());
+    EXPECT_EQ(flashAt(Vec3(0, 1, 0)), 0.0f);
+    EXPECT_NEAR(flashAt(Vec3(4, 1, 0)), 1.0f, 1e-4f);
 }
 
 }  // namespace
