@@ -140,6 +140,8 @@ TEST(CharacterRig, StatesPoseTheBody) {
         {"Dance", 0.1f, "arms above the head", [](const Reach& p, const Reach& s, float h) { return p.top > s.top + 0.05f * h; }},
         {"GotHit", 0.15f, "knocked back and down", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.02f * h; }},
         {"Throw", 0.5f, "the arm follows through", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.2f * h; }},
+        {"Windup", 0.5f, "waiting to throw", [](const Reach& p, const Reach& s, float h) { return std::abs(p.front - s.front) < 0.05f * h; }},
+        {"Windup", 0.975f, "letting the disc go", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.2f * h; }},
         {"MajicEffect1", 0.6f, "both arms out", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.25f * h; }},
         {"Strange", 0.5f, "an unknown state stands", [](const Reach& p, const Reach& s, float h) { return std::abs(p.front - s.front) < 0.05f * h; }},
     };
