@@ -343,14 +343,14 @@ def level_look(number):
     return LOOKS[LEVEL_LOOKS[number - 1]]
 
 
-def level(number, kit, time_limit, district_obj, half, enemy_obj, start, decor=()):
+def level(number, kit, time_limit, district_obj, half, enemy_obj, start, decor=(), look=None):
     name = f"Level{number}"
     following = f"Level{number + 1}" if number < 10 else name  # the last level's button stores itself
     kit_obj = {"instance": kit, "name": "Level", "overrides": {
         "GameManager": {"GameManager": {"time": time_limit}},
         "Giant": {"transform": {"position": [start[0], 0, start[1]], "rotation": [0, start[2], 0]}},
         "Canvas/WinPanel/Box/Next": {"resume": {"levelname": following}}}}
-    look = level_look(number)
+    look = look or level_look(number)
     kit_obj["overrides"]["MainCamera"] = {"Camera": {"background": list(look["sky"]) + [1]}}
     kit_obj["overrides"]["Sun"] = {"transform": {"rotation": [look["sun"][0], look["sun"][1], 0]},
                                    "Light": {"color": list(look["sunColor"])},
@@ -465,7 +465,9 @@ def level3():
 
 
 def main():
-    scenes = [level1(), level2(), level3()] + [escalation(n) for n in range(4, 11)]
+    import levels_combat  # Level6, Level7, Level8 and Level10; it takes its pieces from here
+    combat = {int(s["name"][5:]): s for s in levels_combat.scenes()}
+    scenes = [level1(), level2(), level3()] + [combat.get(n) or escalation(n) for n in range(4, 11)]
     for s in scenes:
         jsonfmt.write(os.path.join(CONTENT, "scenes", s["name"] + ".json"), s)
 
