@@ -73,17 +73,17 @@ def foe(kind, name, x, z, yaw, y=0.0, hold=False, reach=None, sense=None):
     return o
 
 
-def captain(name, x, z, yaw, hold=False):
-    """A captain: a gunman whose shooting cycle also throws a disc from its hand (SpinnerThrow),
-    straight at the player. A disc passes through the giant as the giant's own discs pass through
+def captain(name, x, z, yaw, hold=True):
+    """A captain: a gunman who holds its crossing and shoots from 26 m, and whose shooting cycle
+    also throws a disc from its hand (SpinnerThrow), straight at the player. A disc passes through the giant as the giant's own discs pass through
     it, but it bursts every car and kiosk in its way and fells any soldier it meets."""
-    o = foe("Gunman", name, x, z, yaw, hold=hold)
+    o = foe("Gunman", name, x, z, yaw, hold=hold, reach=26, sense=((56, 18, 56), (0, 6, 0)))
     o["overrides"][""]["Animator"] = {"controller": "animation/captain.json"}
     o["overrides"]["Model"] = {"MeshRenderer": {"color": [0.2, 0.3, 0.75]}}
     o["components"] = {"SpinnerThrow": {"spinner": {"template": "Disc2"}, "shootSpeed": 50,
                                         "Captain": f"{ENEMIES}/{name}/Hand", "anim": f"{ENEMIES}/{name}"}}
     # The hand is raised a little: the disc leaves level with the giant's middle, not its feet.
-    o["children"] = [{"name": "Hand", "transform": {"position": [0.45, 1.5, 0.9], "rotation": [-8, 0, 0]}}]
+    o["children"] = [{"name": "Hand", "transform": {"position": [0.45, 1.5, 1.4], "rotation": [-4, 0, 0]}}]
     return o
 
 
@@ -158,14 +158,14 @@ def roof_pad(name, cx, cz, h, colour=(0.95, 0.5, 0.15)):
 
 def snipers(prefix, cx, cz, h, sides, start=1):
     """Snipers on the roof of the block at (cx, cz), `h` m up, one near each edge named in `sides`
-    ("N", "S", "E", "W"), facing the street below. They hold the roof and shoot from up to 32 m at
-    anyone within 22 m of them across and down to the street."""
+    ("N", "S", "E", "W"), facing the street below. They hold the roof and shoot from up to 24 m at
+    anyone within 15 m of them across and down to the street."""
     half = BLOCK / 2 - 2.5
     out = []
     for k, s in enumerate(sides):
         dx, dz, yaw = {"N": (4, half, 0), "S": (-4, -half, 180), "E": (half, -4, 90), "W": (-half, 4, 270)}[s]
-        out.append(foe("Gunman", f"{prefix}{start + k}", cx + dx, cz + dz, yaw, y=h + 0.05, hold=True, reach=32,
-                       sense=((44, 60, 44), (0, -22, 0))))
+        out.append(foe("Gunman", f"{prefix}{start + k}", cx + dx, cz + dz, yaw, y=h + 0.05, hold=True, reach=24,
+                       sense=((30, 60, 30), (0, -22, 0))))
     return out
 
 
@@ -222,7 +222,7 @@ def level6():
     foes += [foe("RayGunman", "RayGunman1", lines[1], centres[3], 90), foe("RayGunman", "RayGunman2", lines[4], centres[1], 270),
              foe("Gunman", "Gunman1", lines[0], lines[3], 90), foe("Gunman", "Gunman2", lines[5], lines[2], 270)]
     start = (lines[2] + 6, lines[0] + 4, 0)
-    return scene_of(6, 330, dist, half, foes, start, decor, "dusk")
+    return scene_of(6, 240, dist, half, foes, start, decor, "dusk")
 
 
 # ------------------------------------------------------------------ Level7
@@ -246,7 +246,7 @@ def level7():
     centres = block_centres(n)
     lines = street_lines(n)
     decor, foes = [], []
-    sides = {(0, 1): "NE", (2, 0): "NW", (1, 2): "SE", (3, 3): "SW"}
+    sides = {(0, 1): "E", (2, 0): "NW", (1, 2): "SE", (3, 3): "S"}
     k = 1
     for (i, j), h in roofs.items():
         decor += roof_pad(f"Roof{i}{j}", centres[i], centres[j], h)
@@ -257,7 +257,7 @@ def level7():
     foes += squad("Brawler", "Brawler", (lines[2], lines[3]), 2, start=7)
     foes += [foe("Gunman", "Gunman1", lines[2], centres[0], 0), foe("Gunman", "Gunman2", centres[3], lines[2], 270)]
     start = (lines[1], lines[0] + 6, 0)
-    return scene_of(7, 300, dist, half, foes, start, decor, "towers")
+    return scene_of(7, 270, dist, half, foes, start, decor, "towers")
 
 
 # ------------------------------------------------------------------ Level8
@@ -282,8 +282,9 @@ def scrap_heap(name, x, z, rng):
 def level8():
     """A 4 x 4 rust-belt quarter cut in two by one long avenue (x = 0). The avenue is packed with
     parked cars on both kerbs, wrecks across its lanes and kiosks at every crossing; the open
-    blocks beside it are scrapyards of heaps and loose cars. The giant starts at its south end;
-    captains hold the avenue at its crossings with soldiers round them."""
+    blocks beside it are scrapyards of heaps and loose cars, where gunmen and two brutes work. The
+    giant starts at its south end; captains hold the avenue at its crossings with soldiers round
+    them."""
     rng = random.Random(808)
     n = 4
     yards = {(1, 1), (2, 2)}
@@ -300,8 +301,9 @@ def level8():
                 k += 1
                 props.append(car(f"AvenueCar{k}", avenue + side * (STREET / 2 - 1.6), seg + along + rng.uniform(-0.8, 0.8), 0,
                                  CARS[rng.randrange(len(CARS))]))
+        # A wreck slewed across one lane: the giant gets by on the other.
         k += 1
-        props.append(car(f"Wreck{k}", avenue + rng.uniform(-2.5, 2.5), seg + rng.uniform(-6, 6), rng.uniform(30, 150),
+        props.append(car(f"Wreck{k}", avenue + (3.6 if k % 2 else -3.6), seg + rng.uniform(-6, 6), rng.uniform(55, 125),
                          (0.3, 0.22, 0.18)))
     # Kiosks on the avenue's crossings.
     kiosk_colours = [(0.85, 0.3, 0.2), (0.2, 0.5, 0.75), (0.95, 0.75, 0.2)]
@@ -325,20 +327,24 @@ def level8():
     # Captains at the avenue's crossings, each with soldiers round it; gunmen in the yards.
     for c, cz in enumerate(lines[1:-1]):
         foes.append(captain(f"Captain{c + 1}", avenue + (3 if c % 2 else -3), cz, 180))
-        foes += squad("Brawler", "Brawler", (avenue, cz + 8), 3, start=3 * c + 1)
+        foes += squad("Brawler", "Brawler", (avenue, cz + 8), 4, start=4 * c + 1)
     foes.append(captain("Captain4", avenue, lines[-1] - 6, 180))
+    foes.append(captain("Captain5", lines[1], lines[3] + 8, 90))
     foes += [foe("Gunman", "Gunman1", centres[1], centres[1], 0), foe("Gunman", "Gunman2", centres[2], centres[2], 180),
-             foe("Brawler", "Brawler10", lines[1], centres[2], 90), foe("Brawler", "Brawler11", lines[3], centres[1], 270),
+             foe("Gunman", "Gunman3", centres[1] + 8, centres[1] - 6, 90), foe("Gunman", "Gunman4", centres[2] - 8, centres[2] + 6, 270),
+             foe("Brawler", "Brawler13", lines[1], centres[2], 90), foe("Brawler", "Brawler14", lines[3], centres[1], 270),
              foe("RayGunman", "RayGunman1", lines[1], lines[3], 90)]
+    # Two brutes work the scrapyards.
+    foes += brutes([(centres[1] - 6, centres[1] + 4, 90), (centres[2] + 6, centres[2] - 4, 270)])
     start = (avenue, lines[0] + 4, 0)
-    return scene_of(8, 300, dist, half, foes, start, [], "scrapyard")
+    return scene_of(8, 240, dist, half, foes, start, [], "scrapyard")
 
 
 # ------------------------------------------------------------------ Level10
 
 def level10():
     """A 5 x 5 quarter at war. Shells fall all over its middle three blocks a side for the whole
-    level; six brutes roam there with brawler squads, gunmen, ray gunmen and two captains; a car
+    level; five brutes roam there with brawler squads, gunmen, ray gunmen and two captains; a car
     park of gunmen stands in the south-east and snipers hold a roof in the north-west. The giant
     starts in the open block at the centre."""
     rng = random.Random(1010)
@@ -357,16 +363,15 @@ def level10():
     decor += roof_pad("Roof", centres[roof_at[0]], centres[roof_at[1]], 24)
     foes += snipers("Sniper", centres[roof_at[0]], centres[roof_at[1]], 24, "SE")
     foes += brutes([(lines[2], lines[3] + 6, 180), (lines[3], lines[2] - 6, 270), (lines[2] - 6, lines[2], 90),
-                    (lines[4], lines[4], 225), (lines[1], lines[1], 45), (lines[4], lines[1] + 10, 300)])
+                    (lines[4], lines[4], 225), (lines[1], lines[1], 45)])
     foes += squad("Brawler", "Brawler", (lines[2], lines[1]), 3)
     foes += squad("Brawler", "Brawler", (lines[4], lines[3]), 3, start=4)
-    foes += squad("Brawler", "Brawler", (lines[1], lines[4]), 3, start=7)
     foes += [foe("Gunman", "Gunman1", lines[3], centres[3], 180), foe("Gunman", "Gunman2", lines[1], centres[2], 90),
              foe("RayGunman", "RayGunman1", centres[2], lines[4], 180), foe("RayGunman", "RayGunman2", centres[1], lines[0] + 4, 0),
              captain("Captain1", lines[3], lines[4] - 4, 180), captain("Captain2", lines[0] + 4, lines[2], 90)]
     decor.append(bombardment("Barrage", (0, 0), 3 * PERIOD, 3 * PERIOD, rate=0.4))
     start = (centres[2], centres[2], 0)
-    return scene_of(10, 480, dist, half, foes, start, decor, "warzone")
+    return scene_of(10, 330, dist, half, foes, start, decor, "warzone")
 
 
 def scenes():
