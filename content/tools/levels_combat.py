@@ -44,8 +44,8 @@ LOOKS = {
     # War at nightfall: smoke-dark sky lit red, charred facades.
     "warzone": {"facades": [(0.4, 0.36, 0.36), (0.5, 0.42, 0.38), (0.34, 0.32, 0.34), (0.56, 0.48, 0.42), (0.44, 0.38, 0.34)],
                 "asphalt": (0.16, 0.15, 0.15), "pavement": (0.36, 0.32, 0.3), "country": (0.24, 0.2, 0.18),
-                "sky": (0.42, 0.22, 0.16), "sun": (10, 230), "sunColor": (1, 0.5, 0.3), "skyAmbient": (0.52, 0.36, 0.34),
-                "groundAmbient": (0.3, 0.2, 0.16)},
+                "sky": (0.46, 0.25, 0.18), "sun": (14, 230), "sunColor": (1, 0.56, 0.34), "skyAmbient": (0.64, 0.48, 0.44),
+                "groundAmbient": (0.4, 0.3, 0.24)},
 }
 
 ENEMIES = "Enemies"

@@ -38,11 +38,11 @@ LEVELS = [
     ("Mission points", "Walk into the glowing ring north of the start: it wakes a squad asleep further along; civilians walk the streets."),
     ("Bus run", "Brutes join the soldiers: keep moving, and never let the gunmen shoot from 14 m in peace."),
     ("Shellfire", "More brutes, more ray gunmen: jump Space and fly F to cross the district fast."),
-    ("Lock-on", "Throw discs with L: a throw at a gunman's lock-on cuts to slow motion."),
-    ("Rooftops", "Fly F once in the air to cross the blocks; the soldiers wait until you come within 35 m."),
-    ("Scrapyard street", "The giant's blows and discs fling parked cars and kiosks; magic (M) clears a crowd of soldiers."),
+    ("Lock-on", "Gunmen shoot from under car park decks: stand off past 14 m, face one and throw discs (L) under the deck."),
+    ("Rooftops", "Snipers hold the marked roofs: jump (Space) at the wall, fly (F), rise (U) past the roof, F again to drift on."),
+    ("Scrapyard street", "Captains hold the avenue and throw discs that burst the cars round you; magic (M) clears their crowds."),
     ("Last mission", "A wide district and many brutes: magic never hurts a brute, so fight them hand to hand."),
-    ("Everything at once", "Every kind of enemy at once: use the giant, the human form, discs and magic."),
+    ("Everything at once", "Shells never stop; five brutes take ten blows each. Discs for the car park, flight for the snipers' roof."),
 ]
 assert len(LEVELS) == LEVEL_COUNT
 
