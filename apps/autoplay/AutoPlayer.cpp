@@ -89,7 +89,10 @@ std::string LevelOutcome::line() const {
     };
     if (missionPoints >= 0) count(missionPoints, "mission point", "mission points");
     if (busStops >= 0) count(busStops, "bus stop", "bus stops");
-    if (flights > 0) count(flights, "flight", "flights");
+    if (flights > 0) {
+        count(flights, "flight", "flights");
+        out += " (up to " + std::to_string(saturatingInt(std::round(highestFlight))) + " m)";
+    }
     if (roofKills > 0) count(roofKills, "roof kill", "roof kills");
     if (lockOns > 0) count(lockOns, "lock-on", "lock-ons");
     if (propsBurst > 0) count(propsBurst, "prop burst", "props burst");
@@ -125,6 +128,7 @@ void AutoPlayer::readInput(World& world) {
         busStops_ = 0;
         wasFlying_ = false;
         flights_ = 0;
+        highestFlight_ = 0.0f;
         roofKills_ = 0;
         lockOns_ = 0;
         wasSlow_ = false;
@@ -194,6 +198,7 @@ void AutoPlayer::watchMissions(World& world) {
     const bool flying = !giants.empty() && giants.front()->flying;
     if (flying && !wasFlying_) ++flights_;
     wasFlying_ = flying;
+    if (flying) highestFlight_ = std::max(highestFlight_, giants.front()->transform().position().y);
 }
 
 void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
@@ -241,6 +246,7 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
             o.missionPoints = missionPointsInLevel_ > 0 ? static_cast<int>(entered_.size()) : -1;
             o.busStops = hasBus_ ? busStops_ : -1;
             o.flights = flights_;
+            o.highestFlight = highestFlight_;
             o.roofKills = roofKills_;
             o.lockOns = lockOns_;
             // A prop that burst is gone three seconds later (one burst in the last three is not

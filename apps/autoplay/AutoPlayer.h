@@ -35,6 +35,7 @@ struct LevelOutcome {
     int missionPoints = -1;
     int busStops = -1;
     int flights = 0;             // fly mode switched on
+    float highestFlight = 0.0f;  // the giant's highest height in fly mode (said with the flights)
     int roofKills = 0;           // enemies felled high above the street (said when any)
     int lockOns = 0;             // slow-motion lock-on cuts begun (said when any)
     int propsBurst = 0;          // breakable props burst (said when any)
@@ -90,6 +91,7 @@ private:
     int busStops_ = 0;
     bool wasFlying_ = false;
     int flights_ = 0;
+    float highestFlight_ = 0.0f;
     int roofKills_ = 0;
     int lockOns_ = 0;
     bool wasSlow_ = false;

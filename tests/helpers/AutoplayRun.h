@@ -20,7 +20,7 @@ struct BotOutcome {
     int health = 0, maxHealth = 0;
     int down = 0, enemies = 0;
     int missionPoints = -1, busStops = -1;  // -1: the level has none
-    int flights = 0;
+    int flights = 0, highestFlight = 0;  // metres, said with the flights
     int roofKills = 0, lockOns = 0, propsBurst = 0;  // said only when any
     int discs = 0, magic = 0;  // throws made, magic attacks started
 };

@@ -20,9 +20,9 @@ TEST(OutcomeLine, SaysWhatTheLevelAskedAndReadsBack) {
         {0, -1, 0, 0, 0, 0, 2, 2, ", 0 mission points, 2 discs, 2 magic"},         // points left unvisited
         {-1, 2, 0, 0, 0, 0, 5, 2, ", 2 bus stops, 5 discs, 2 magic"},
         {-1, 1, 0, 0, 0, 0, 5, 2, ", 1 bus stop, 5 discs, 2 magic"},
-        {-1, -1, 1, 0, 0, 0, 4, 1, ", 1 flight, 4 discs, 1 magic"},
-        {2, 3, 2, 0, 0, 0, 9, 4, ", 2 mission points, 3 bus stops, 2 flights, 9 discs, 4 magic"},
-        {-1, -1, 5, 6, 1, 1, 2, 2, ", 5 flights, 6 roof kills, 1 lock-on, 1 prop burst, 2 discs, 2 magic"},
+        {-1, -1, 1, 0, 0, 0, 4, 1, ", 1 flight (up to 31 m), 4 discs, 1 magic"},
+        {2, 3, 2, 0, 0, 0, 9, 4, ", 2 mission points, 3 bus stops, 2 flights (up to 31 m), 9 discs, 4 magic"},
+        {-1, -1, 5, 6, 1, 1, 2, 2, ", 5 flights (up to 31 m), 6 roof kills, 1 lock-on, 1 prop burst, 2 discs, 2 magic"},
         {-1, -1, 0, 1, 2, 13, 15, 6, ", 1 roof kill, 2 lock-ons, 13 props burst, 15 discs, 6 magic"},
     };
     for (const Case& c : cases) {
@@ -39,6 +39,7 @@ TEST(OutcomeLine, SaysWhatTheLevelAskedAndReadsBack) {
         o.missionPoints = c.missionPoints;
         o.busStops = c.busStops;
         o.flights = c.flights;
+        o.highestFlight = c.flights > 0 ? 30.6f : 0.0f;
         o.roofKills = c.roofKills;
         o.lockOns = c.lockOns;
         o.propsBurst = c.propsBurst;
@@ -57,6 +58,7 @@ TEST(OutcomeLine, SaysWhatTheLevelAskedAndReadsBack) {
         EXPECT_EQ(back->missionPoints, c.missionPoints);
         EXPECT_EQ(back->busStops, c.busStops);
         EXPECT_EQ(back->flights, c.flights);
+        EXPECT_EQ(back->highestFlight, c.flights > 0 ? 31 : 0);
         EXPECT_EQ(back->roofKills, c.roofKills);
         EXPECT_EQ(back->lockOns, c.lockOns);
         EXPECT_EQ(back->propsBurst, c.propsBurst);
