@@ -344,7 +344,7 @@ def level8():
 
 def level10():
     """A 5 x 5 quarter at war. Shells fall all over its middle three blocks a side for the whole
-    level; five brutes roam there with brawler squads, gunmen, ray gunmen and two captains; a car
+    level; four brutes roam there with brawler squads, gunmen, ray gunmen and two captains; a car
     park of gunmen stands in the south-east and snipers hold a roof in the north-west. The giant
     starts in the open block at the centre."""
     rng = random.Random(1010)
@@ -362,8 +362,8 @@ def level10():
     foes += gunmen
     decor += roof_pad("Roof", centres[roof_at[0]], centres[roof_at[1]], 24)
     foes += snipers("Sniper", centres[roof_at[0]], centres[roof_at[1]], 24, "SE")
-    foes += brutes([(lines[2], lines[3] + 6, 180), (lines[3], lines[2] - 6, 270), (lines[2] - 6, lines[2], 90),
-                    (lines[4], lines[4], 225), (lines[1], lines[1], 45)])
+    foes += brutes([(lines[2], lines[3] + 6, 180), (lines[3], lines[2] - 6, 270), (lines[4], lines[4], 225),
+                    (lines[1], lines[1], 45)])
     foes += squad("Brawler", "Brawler", (lines[2], lines[1]), 3)
     foes += squad("Brawler", "Brawler", (lines[4], lines[3]), 3, start=4)
     foes += [foe("Gunman", "Gunman1", lines[3], centres[3], 180), foe("Gunman", "Gunman2", lines[1], centres[2], 90),
@@ -371,7 +371,7 @@ def level10():
              captain("Captain1", lines[3], lines[4] - 4, 180), captain("Captain2", lines[0] + 4, lines[2], 90)]
     decor.append(bombardment("Barrage", (0, 0), 3 * PERIOD, 3 * PERIOD, rate=0.4))
     start = (centres[2], centres[2], 0)
-    return scene_of(10, 330, dist, half, foes, start, decor, "warzone")
+    return scene_of(10, 300, dist, half, foes, start, decor, "warzone")
 
 
 def scenes():

@@ -42,7 +42,7 @@ LEVELS = [
     ("Rooftops", "Snipers hold the marked roofs: jump (Space) at the wall, fly (F), rise (U) past the roof, F again to drift on."),
     ("Scrapyard street", "Captains hold the avenue and throw discs that burst the cars round you; magic (M) clears their crowds."),
     ("Last mission", "Four missions to the gang's yard; the last wakes a brute with its gang, and magic never hurts a brute."),
-    ("Everything at once", "Shells never stop; five brutes take ten blows each. Discs for the car park, flight for the snipers' roof."),
+    ("Everything at once", "Shells never stop; four brutes take ten blows each. Discs for the car park, flight for the snipers' roof."),
 ]
 assert len(LEVELS) == LEVEL_COUNT
 
