@@ -166,7 +166,10 @@ void AutoPlayer::onLevelSelection(World& world) {
 void AutoPlayer::watchMissions(World& world) {
     for (game::MissionPoint* p : world.allOfType<game::MissionPoint>())
         if (p->Check || p->npcCam.activeInHierarchy()) entered_.insert(p->gameObject().path());
-    for (game::busparking* b : world.allOfType<game::busparking>()) busStops_ = std::max(busStops_, b->stopIndex());
+    // A level's stops may share one mission or each have its own.
+    int stops = 0;
+    for (game::busparking* b : world.allOfType<game::busparking>()) stops += b->stopIndex();
+    busStops_ = std::max(busStops_, stops);
     const auto& giants = world.allOfType<game::PlayerScript>();
     const bool flying = !giants.empty() && giants.front()->flying;
     if (flying && !wasFlying_) ++flights_;

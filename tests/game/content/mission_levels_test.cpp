@@ -4,6 +4,10 @@
 // count before the level controller does, so it never sees the street empty between two
 // stages); only the last stage's win wins the level. Level9's last point is the final mission's:
 // its overlay goes when its squad wakes.
+//
+// Level4's bus run: only the next stop waits for the bus, so a stop ahead of its turn takes no
+// notice of it; at each stop the passenger boards, and the level is won only once every
+// passenger is aboard, even with every enemy down.
 #include "ContentWorld.h"
 
 #include "game/missions/MissionPointScript.h"
@@ -73,6 +77,57 @@ TEST(MissionLevels, EachStageBringsOutTheNextAndOnlyTheLastWinsTheLevel) {
         EXPECT_TRUE(c.errors().empty()) << c.errors().front();
         EXPECT_TRUE(c.dataComplaints().empty()) << c.dataComplaints().front();
     }
+}
+
+std::vector<std::string> logLines(const ContentWorld& c) {
+    std::vector<std::string> out;
+    for (const Json& e : c.trace.of("log")) out.push_back(e["text"].get<std::string>());
+    return out;
+}
+
+TEST(MissionLevels, TheBusRunsItsStopsInOrderAndTheLevelWaitsForEveryPassenger) {
+    ContentWorld c;
+    ASSERT_TRUE(c.load("Level4"));
+    c.frames(2);
+    const size_t passengers = 4;
+    for (GameObject* m : c.world.findAllWithTag("Surrender"))
+        if (m->name() != "Waiting") m->setActive(false);  // every enemy down
+    c.frames(1);
+    EXPECT_EQ(c.markersLeft(), passengers);
+    c.seconds(3.0);
+    EXPECT_FALSE(active(c, "Level/Canvas/WinPanel")) << "won with passengers still waiting";
+
+    GameObject* bus = c.world.find("/Bus");
+    ASSERT_NE(bus, nullptr);
+    auto pullInto = [&](int stop) {
+        bus->transform().setPosition(c.world.find("/Stops/Stop" + std::to_string(stop))->transform().position());
+        c.seconds(0.5);
+    };
+    pullInto(3);  // ahead of its turn
+    EXPECT_TRUE(logLines(c).empty());
+    EXPECT_TRUE(active(c, "Stops/Stop3/Passenger"));
+
+    std::vector<std::string> expected;
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const std::string stop = "Stops/Stop" + std::to_string(k);
+        pullInto(k);
+        expected.push_back("hi0");
+        expected.push_back("value of areayStop" + std::to_string(k));
+        EXPECT_EQ(logLines(c), expected);
+        c.seconds(4.0);
+        EXPECT_FALSE(active(c, stop + "/Passenger")) << "the passenger did not board";
+        EXPECT_TRUE(active(c, stop + "/Served"));
+        EXPECT_FALSE(active(c, stop + "/Waiting"));
+        if (k < 4) {
+            EXPECT_TRUE(active(c, "Stops/Stop" + std::to_string(k + 1) + "/Volume"));
+            EXPECT_FALSE(active(c, "Level/Canvas/WinPanel"));
+        }
+    }
+    c.seconds(2.5);
+    EXPECT_EQ(c.markersLeft(), 0u);
+    EXPECT_TRUE(active(c, "Level/Canvas/WinPanel"));
+    EXPECT_TRUE(c.errors().empty()) << c.errors().front();
 }
 
 }  // namespace
