@@ -324,11 +324,12 @@ def giant_level():
         {"name": "PlayerAnchor", "components": {"PlayerAnchor": {}}},
         {"name": "Magic", "children": magic_effects()},
         {"name": "MainCamera", "transform": {"position": [0, 12, -24]}, "components": {
-            "Camera": {"fieldOfView": 55, "farClip": 900},
-            # Close behind and high, a little to the right: the giant's own body hides little of
-            # what stands just in front of it.
-            "ThirdPersonCamera": {"distance": 10, "height": 30, "lookHeight": 1, "lookAhead": 10, "shoulder": 3,
-                                  "riseHeight": 44, "referenceHeight": 9},
+            # A narrow view from behind and high, a little to the right: the giant whole at the
+            # bottom, a soldier ahead at least 30 pixels of 720 tall, and the walls near the
+            # camera out of the view's sides; in a street it keeps 8 m from the walls beside it.
+            "Camera": {"fieldOfView": 38, "farClip": 900},
+            "ThirdPersonCamera": {"distance": 12, "height": 26, "lookHeight": 1, "lookAhead": 10, "shoulder": 4,
+                                  "riseHeight": 44, "sideRoom": 8, "referenceHeight": 9},
             "PostProcessProfile": {"vignetteIntensity": 0.5}}},
         {"name": "Minimap", "components": {"MinimapDisplay": {"follow": "PlayerAnchor", "worldRadius": 80}}},
         {"name": "Sun", "transform": {"rotation": [52, 35, 0]},

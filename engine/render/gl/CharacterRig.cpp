@@ -365,12 +365,18 @@ Pose death(float t) {
     over.hipSwing[1] = 70;
     over.kneeBend[0] = 30;
     over.kneeBend[1] = 60;
+    // Sprawled, not laid out: one arm flung up past the head, the other by the side, a knee
+    // fallen open.
     Pose lying = standing();
     lying.lieDown = 1;
-    lying.shoulderRoll[0] = lying.shoulderRoll[1] = 70;
-    lying.elbowBend[0] = lying.elbowBend[1] = 20;
-    lying.kneeBend[0] = 15;
-    lying.hipSwing[0] = 10;
+    lying.shoulderRoll[0] = 120;
+    lying.elbowBend[0] = 10;
+    lying.shoulderRoll[1] = 28;
+    lying.elbowBend[1] = 25;
+    lying.hipSwing[0] = 25;
+    lying.kneeBend[0] = 40;
+    lying.hipRoll[0] = 22;
+    lying.hipRoll[1] = 8;
     lying.headNod = 10;
     return keyed({{0.0f, standing()}, {0.1f, struck}, {0.3f, thrown}, {0.5f, over}, {0.7f, lying}}, t);
 }

@@ -327,10 +327,13 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             }
             sorter.add(p.shape, model * p.model, p.color, r->castShadows);
         }
-        if (struck > 0.0f && inView)  // and a burst marks where the blow landed
-            scene.glowParticles.push_back(Billboard{Vec3(model * Vec4(0, rig.height * 0.62f, 0, 1)),
-                                                    rig.height * maxScale(model) * (0.35f + 0.3f * struck),
-                                                    Color{1.0f * struck, 0.92f * struck, 0.6f * struck, 1}});
+        if (struck > 0.0f && inView) {  // and a burst with sparks flying off marks where the blow landed
+            const Vec3 chest(model * Vec4(0, rig.height * 0.62f, 0, 1));
+            const float size = rig.height * maxScale(model);
+            scene.glowParticles.push_back(Billboard{chest, size * (0.35f + 0.3f * struck), Color{1.0f * struck, 0.92f * struck, 0.6f * struck, 1}});
+            emitEffect("hit", (1.0f - struck) * 0.3f, variant, chest, Quat(1, 0, 0, 0), Color{1, 1, 1, 1}, size / 1.8f,
+                       scene.glowParticles, scene.softParticles);
+        }
     }
 
     if (auto* rs = world.system<RenderSystem>()) {
