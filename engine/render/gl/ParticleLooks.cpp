@@ -51,6 +51,8 @@ const std::vector<std::pair<const char*, std::vector<ParticleLook>>>& looks() {
     const ParticleLook flame = makeLook(true, 0, 45, 0.8f, 1.6f, 0.3f, up, {0, 1.2f, 0}, 0.3f, 0.7f, 0.15f, {1, 0.55f, 0.15f, 0.55f},
                                         {0.8f, 0.15f, 0.02f, 0}, true);
     const ParticleLook flash = makeLook(false, 14, 0, 0.12f, 7, 0.15f, ahead, none, 0, 0.45f, 0.12f, {1, 0.9f, 0.5f, 1}, {1, 0.5f, 0.1f, 0}, true);
+    // The flash's white-hot core at the muzzle, gone in a few frames.
+    const ParticleLook flashCore = makeLook(false, 3, 0, 0.07f, 0.5f, 0.1f, ahead, none, 0, 0.9f, 0.5f, {1, 0.97f, 0.8f, 1}, {1, 0.7f, 0.3f, 0}, true);
     const ParticleLook landing = makeLook(false, 36, 0, 1.1f, 9, 0.46f, up, {0, -1.5f, 0}, 2.8f, 1.0f, 3.6f, {0.66f, 0.6f, 0.5f, 0.75f},
                                           {0.7f, 0.64f, 0.54f, 0}, false);
     static const std::vector<std::pair<const char*, std::vector<ParticleLook>>> table = {
@@ -70,8 +72,8 @@ const std::vector<std::pair<const char*, std::vector<ParticleLook>>>& looks() {
         {"spell", {magic}},
         {"blood", {makeLook(false, 25, 0, 0.45f, 5, 0.8f, up, fall, 0.3f, 0.15f, 0.08f, {0.7f, 0.05f, 0.05f, 1}, {0.4f, 0, 0, 0}, false)}},
         {"hit", {makeLook(false, 24, 0, 0.35f, 6, 1, up, none, 3, 0.2f, 0.02f, {1, 1, 0.8f, 1}, {1, 0.7f, 0.3f, 0}, true)}},
-        {"muzzle", {flash}},
-        {"flash", {flash}},
+        {"muzzle", {flash, flashCore}},
+        {"flash", {flash, flashCore}},
     };
     return table;
 }
