@@ -374,5 +374,46 @@ TEST(Particles, TheFlashOfABurstFadesWithIt) {
     EXPECT_NEAR(flashAt(Vec3(4, 1, 0)), 1.0f, 1e-4f);
 }
 
+// A burst stays where it went off when what set it off is flung away (a bursting car, a fist
+// moving on); a continuous effect goes with its object; a burst played again goes off anew.
+TEST(Particles, ABurstStaysWhereItWentOff) {
+    HostOptions options;
+    Host host(options);
+    World& world = host.world();
+    world.createObject("Eye").addComponent<Camera>();
+    GameObject& car = world.createObject("Car");
+    ParticleEffect& burst = car.addComponent<ParticleEffect>();
+    burst.effect = "explo";
+    burst.duration = 1.2f;
+    GameObject& chimney = world.createObject("Chimney");
+    ParticleEffect& smoke = chimney.addComponent<ParticleEffect>();
+    smoke.effect = "smoke";
+    smoke.loop = true;
+    FrameScene scene;
+    auto fire = [&] {  // the middle of what glows: the burst's fire and sparks
+        Vec3 sum(0.0f);
+        for (const Billboard& b : scene.glowParticles) sum += b.position;
+        return scene.glowParticles.empty() ? Vec3(1e9f) : sum / static_cast<float>(scene.glowParticles.size());
+    };
+    world.frame(1.0f / 60.0f);
+    collectScene(world, CollectOptions{}, scene);
+    for (int i = 0; i < 12; ++i) {  // both carried 20 m off over 0.2 s
+        car.transform().setPosition(Vec3(20.0f * static_cast<float>(i + 1) / 12.0f, 0, 0));
+        chimney.transform().setPosition(Vec3(0, 0, 20.0f * static_cast<float>(i + 1) / 12.0f));
+        world.frame(1.0f / 60.0f);
+        collectScene(world, CollectOptions{}, scene);
+    }
+    ASSERT_TRUE(burst.isPlaying());
+    EXPECT_LT(std::abs(fire().x), 4.0f) << "the fire stays where the car burst";
+    int nearChimney = 0;
+    for (const Billboard& b : scene.softParticles) nearChimney += b.position.z > 15.0f;
+    EXPECT_GE(nearChimney, 2) << "the smoke goes with its chimney";
+    burst.stop();
+    burst.play();
+    world.frame(1.0f / 60.0f);
+    collectScene(world, CollectOptions{}, scene);
+    EXPECT_GT(fire().x, 16.0f) << "played again, it goes off where the car is now";
+}
+
 }  // namespace
 }  // namespace st::gl
