@@ -78,6 +78,7 @@ public:
     void popPath() override {
         if (!pathStack_.empty()) pathStack_.pop_back();
     }
+    bool knowsLayer(std::string_view name) override { return in_.layers.layer(name) >= 0; }
 
 private:
     void fail(const Scope& s, const std::string& path, const GameObject* o, const std::string& message) {

@@ -77,7 +77,8 @@ TEST(SceneFile, RoundTripOfObjectsFieldsLinksAndTemplates) {
     Json written = crate.typeInfo().fieldsToJson(crate);
     written.erase("turn");  // Euler angles come back in their own normal form
     EXPECT_EQ(written, Json::parse(R"({"mass": 12.5, "count": 3, "fragile": true, "label": "glass",
-                                       "size": [1.0, 2.0, 3.0], "offset": [0.5, -0.5], "tint": [1.0, 0.5, 0.25, 1.0]})"));
+                                       "size": [1.0, 2.0, 3.0], "offset": [0.5, -0.5], "tint": [1.0, 0.5, 0.25, 1.0],
+                                       "stacks": ["Hero", "Pickups"]})"));
 
     // Links: object paths, component links in both forms, arrays of links and of numbers.
     GameObject* director = w.find("Director");
@@ -216,6 +217,10 @@ const BadCase kBadCases[] = {
     {"bad/unknown_template_link.json", Kind::Scene, true, "/objects/0/components/Gun/bullet", "Spawner",
      "unknown template 'Rocket'"},
     {"bad/unknown_layer.json", Kind::Scene, true, "/objects/0/layer", "Ghost", "unknown layer name 'Ghosts'"},
+    {"bad/unknown_layer_in_names.json", Kind::Scene, true, "/objects/0/components/Crate/stacks/1", "Box",
+     "Crate.stacks: unknown layer name \"Ghosts\""},
+    {"bad/not_a_layer_name.json", Kind::Scene, true, "/objects/0/components/Crate/stacks/0", "Box",
+     "Crate.stacks: expected a layer name, got 9"},
     {"bad/layer_out_of_range.json", Kind::Scene, true, "/objects/0/layer", "Ghost", "layer number 0..31"},
     {"bad/duplicate_template.json", Kind::Scene, true, "/templates/1", "", "duplicate template 'Crow'"},
     {"bad/duplicate_shared_template.json", Kind::Scene, true, "/templates/0", "",
