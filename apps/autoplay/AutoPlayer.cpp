@@ -7,6 +7,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/HumanScript.h"
 #include "game/level/PlayerScript.h"
+#include "game/missions/BusParking.h"
+#include "game/missions/MissionPointScript.h"
 #include "game/shared/Names.h"
 
 #include <cmath>
@@ -65,10 +67,19 @@ void readHealth(World& world, int& health, int& maxHealth) {
 
 std::string LevelOutcome::line() const {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%s %s: %s left, health %d/%d, %d of %d enemies down in %.1f s, discs %d, magic %d",
-                  level.c_str(), won ? "won" : "lost", clockText(timeLeft).c_str(), health, maxHealth, enemies - standing,
-                  enemies, playedSeconds, discs, magic);
-    return buf;
+    std::snprintf(buf, sizeof buf, "%s %s: %s left, health %d/%d, %d of %d enemies down in %.1f s", level.c_str(),
+                  won ? "won" : "lost", clockText(timeLeft).c_str(), health, maxHealth, enemies - standing, enemies,
+                  playedSeconds);
+    std::string out = buf;
+    auto count = [&out](int n, const char* one, const char* many) {
+        out += ", " + std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    if (missionPoints >= 0) count(missionPoints, "mission point", "mission points");
+    if (busStops >= 0) count(busStops, "bus stop", "bus stops");
+    if (flights > 0) count(flights, "flight", "flights");
+    count(discs, "disc", "discs");
+    count(magic, "magic", "magic");
+    return out;
 }
 
 bool AutoPlayer::waiting(World& world) const { return world.clock().unscaledTime < nextActionAt_; }
@@ -92,6 +103,12 @@ void AutoPlayer::readInput(World& world) {
         enemiesAtStart_ = -1;
         enemiesWoken_ = 0;
         standingBefore_.clear();
+        missionPointsInLevel_ = 0;
+        entered_.clear();
+        hasBus_ = false;
+        busStops_ = 0;
+        wasFlying_ = false;
+        flights_ = 0;
         magicStep_ = 0;
         magicUsed_ = 0;
         picked_.clear();
@@ -146,6 +163,19 @@ void AutoPlayer::onLevelSelection(World& world) {
     pause(world, kBetweenTaps);
 }
 
+void AutoPlayer::watchMissions(World& world) {
+    for (game::MissionPoint* p : world.allOfType<game::MissionPoint>())
+        if (p->Check || p->npcCam.activeInHierarchy()) entered_.insert(p->gameObject().path());
+    // A level's stops may share one mission or each have its own.
+    int stops = 0;
+    for (game::busparking* b : world.allOfType<game::busparking>()) stops += b->stopIndex();
+    busStops_ = std::max(busStops_, stops);
+    const auto& giants = world.allOfType<game::PlayerScript>();
+    const bool flying = !giants.empty() && giants.front()->flying;
+    if (flying && !wasFlying_) ++flights_;
+    wasFlying_ = flying;
+}
+
 void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
     const std::vector<GameObject*> standingNow = Fighter::standing(world);
     if (enemiesAtStart_ < 0) {
@@ -155,6 +185,8 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
         phase_ = Phase::Playing;
         const auto giants = world.findAllOfType<game::PlayerScript>();
         discsAtStart_ = giants.empty() ? 0.0f : giants.front()->spinnerNumber;
+        missionPointsInLevel_ = static_cast<int>(world.allOfType<game::MissionPoint>().size());
+        hasBus_ = !world.allOfType<game::busparking>().empty();
     }
     GameObject* winPanel = gm.youWin.get();
     const bool won = winPanel && winPanel->activeInHierarchy();
@@ -165,6 +197,7 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
         for (const GameObject* e : standingNow)
             if (!standingBefore_.count(e)) ++enemiesWoken_;
         standingBefore_ = std::set<const GameObject*>(standingNow.begin(), standingNow.end());
+        watchMissions(world);
         if (won || lost) {
             LevelOutcome o;
             o.level = scene_;
@@ -177,6 +210,9 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
             const auto giants = world.findAllOfType<game::PlayerScript>();
             o.discs = giants.empty() ? 0 : static_cast<int>(std::lround(discsAtStart_ - giants.front()->spinnerNumber));
             o.magic = magicUsed_;
+            o.missionPoints = missionPointsInLevel_ > 0 ? static_cast<int>(entered_.size()) : -1;
+            o.busStops = hasBus_ ? busStops_ : -1;
+            o.flights = flights_;
             outcome_ = o;
             doing_ = o.line();
             touch_->letGo();

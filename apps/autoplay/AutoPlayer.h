@@ -30,9 +30,15 @@ struct LevelOutcome {
     int enemies = 0;         // standing when the level began
     int standing = 0;        // standing at the end
     double playedSeconds = 0.0;  // game time from the level's start to the outcome
+    // What the level asked of it. Mission points walked into and bus stops reached are left out
+    // of the line in a level that has none (-1); flights when it made none.
+    int missionPoints = -1;
+    int busStops = -1;
+    int flights = 0;             // fly mode switched on
     int discs = 0;               // throws made (three discs each)
     int magic = 0;               // magic attacks started
-    // "Level1 won: 1:47 left, health 262/300, 12 of 12 enemies down in 73.2 s, discs 6, magic 4"
+    // "Level3 won: 1:47 left, health 262/300, 19 of 19 enemies down in 73.2 s, 3 mission points,
+    // 6 discs, 4 magic"
     std::string line() const;
 };
 
@@ -73,6 +79,15 @@ private:
     int enemiesAtStart_ = -1;
     int enemiesWoken_ = 0;   // stood up after the start: a mission point's squad
     std::set<const GameObject*> standingBefore_;  // who stood at the last look
+    // What the level asks: its mission points (by path; walked into ones in `entered_`), its
+    // bus's furthest stop, and the flights made.
+    int missionPointsInLevel_ = 0;
+    std::set<std::string> entered_;
+    bool hasBus_ = false;
+    int busStops_ = 0;
+    bool wasFlying_ = false;
+    int flights_ = 0;
+    void watchMissions(World& world);
     std::string picked_;
     std::optional<LevelOutcome> outcome_;
     bool finished_ = false;

@@ -5,6 +5,8 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "game/enemies/BruteEnemyScript.h"
 #include "game/enemies/EnemyScript.h"
+#include "game/missions/Bombardment.h"
+#include "game/missions/BusParking.h"
 #include "game/missions/MissionPointScript.h"
 
 #include <algorithm>
@@ -37,6 +39,11 @@ constexpr int kDiscGroup = 2;
 // The shock wave spreads 30 m round the giant: worth it once two foes are inside it.
 constexpr float kClusterRadius = 30.0f;
 constexpr int kCluster = 2;
+// A foe this close is fought before the bus is led on.
+constexpr float kEngage = 24.0f;
+// The bus keeps 9 m behind: led this far past a stop, it stops inside the stop.
+constexpr float kLeadPast = 12.0f;
+constexpr float kAtLead = 3.0f;
 
 }  // namespace
 
@@ -60,6 +67,23 @@ GameObject* Fighter::pendingMissionPoint(World& world, const Vec3& from) {
     return nearest;
 }
 
+std::optional<Vec3> Fighter::busLead(World& world) {
+    for (game::busparking* stop : world.allOfType<game::busparking>()) {
+        if (!stop->isActiveAndEnabled() || stop->stopIndex() >= static_cast<int>(stop->points.size())) continue;
+        const GameObject* point = stop->points[static_cast<size_t>(stop->stopIndex())].get();
+        const auto& buses = world.allOfType<game::CubeFollow>();
+        if (!point || buses.empty()) continue;
+        const Vec3 at = point->transform().position();
+        const Vec3 bus = buses.front()->transform().position();
+        Vec2 way(at.x - bus.x, at.z - bus.z);
+        const float length = glm::length(way);
+        if (length < 0.5f) return at;
+        way /= length;
+        return at + Vec3(way.x, 0.0f, way.y) * kLeadPast;
+    }
+    return std::nullopt;
+}
+
 Vec3 Fighter::steerPoint(const Vec3& from, const Vec3& to) const {
     auto* nav = world_.system<NavigationSystem>();
     const int type = nav ? nav->agentTypeIndex("Giant") : -1;
@@ -80,9 +104,12 @@ FightMove Fighter::next(const GameObject& me, bool running) {
     const double now = world_.clock().unscaledTime;
 
     const std::vector<GameObject*> foes = standing(world_);
-    if (foes.empty()) return {{0, 0}, false, false, false, "nobody left"};
+    GameObject* point = pendingMissionPoint(world_, pos);
+    const std::optional<Vec3> lead = busLead(world_);
+    if (foes.empty() && !point && !lead) return {{0, 0}, false, false, false, "nobody left"};
+    if (foes.empty()) target_ = nullptr;
     const bool targetStands = std::find(foes.begin(), foes.end(), target_) != foes.end();
-    if (!targetStands || now >= retargetAt_) {
+    if (!foes.empty() && (!targetStands || now >= retargetAt_)) {
         // The first foe stands in when no distance compares (foes placed absurdly far away).
         target_ = foes.front();
         float best = flatDistance(target_->transform().position(), pos);
@@ -128,13 +155,23 @@ FightMove Fighter::next(const GameObject& me, bool running) {
     if (now < unstuckUntil_) return withAbilities({{unstuckTurn_, 1}, false, false, false, "unsticking"});
 
     // A mission point not yet walked into comes before any foe out of reach: its squad sleeps
-    // until then.
-    GameObject* point = pendingMissionPoint(world_, pos);
-    GameObject* goalObject = point ? point : target_;
-    const Vec3 goal = goalObject->transform().position();
+    // until then. The bus's next stop comes before a foe that is not close.
+    Vec3 goal;
+    std::string note;
+    const bool foeClose = target_ && flatDistance(target_->transform().position(), pos) < kEngage;
+    if (point) {
+        goal = point->transform().position();
+        note = "to " + point->name();
+    } else if (lead && !foeClose) {
+        goal = *lead;
+        note = "leading the bus";
+        if (flatDistance(goal, pos) < kAtLead) return withAbilities({{0, 0}, false, false, false, "waiting for the bus"});
+    } else {
+        goal = target_->transform().position();
+        note = "after " + target_->name();
+    }
     const Vec3 steer = flatDistance(goal, pos) < kStraightRun ? goal : steerPoint(pos, goal);
     const float angle = angleTo(ahead, steer - pos);
-    const std::string note = (point ? "to " : "after ") + goalObject->name();
     if (std::abs(angle) > (turning_ ? kTurnedEnough : kTurnOnSpot)) {
         turning_ = true;
         // Turning on the spot needs the stick centred once after a run.

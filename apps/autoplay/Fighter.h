@@ -1,14 +1,16 @@
 // What the bot does in a level each frame, from what it can see: where it stands and faces, and
 // where the enemies still standing are. A mission point it has not walked into yet comes first
-// (only a foe in reach is punched on the way); then it runs along the giant's walkable streets to the
-// nearest one, turns to face it and punches once it is in reach; when it stops getting anywhere
-// it turns away for a moment. It also says when a disc would pay (two or more foes in the lane
+// (only a foe in reach is punched on the way); then, unless a foe is close, the bus's next stop:
+// it leads the bus, which follows it, past the stop the arrow shows; then it runs along the
+// giant's walkable streets to the nearest foe, turns to face it and punches once it is in reach;
+// when it stops getting anywhere it turns away for a moment. It also says when a disc would pay (two or more foes in the lane
 // ahead, or a gunman keeping its distance there) and when magic would (two or more foes inside
 // the shock wave's reach).
 #pragma once
 
 #include "engine/core/Math.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,10 @@ public:
     static std::vector<GameObject*> standing(World& world);
     // The nearest mission point not yet walked into, or nullptr.
     static GameObject* pendingMissionPoint(World& world, const Vec3& from);
+    // Where to lead the bus: a little past the stop its arrow shows, seen from the bus, so that
+    // the bus, which keeps its distance behind, pulls into the stop. Empty when no bus waits for
+    // a stop.
+    static std::optional<Vec3> busLead(World& world);
 
 private:
     Vec3 steerPoint(const Vec3& from, const Vec3& to) const;

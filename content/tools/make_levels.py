@@ -2,9 +2,9 @@
 """Writes the ten level scenes (content/scenes/Level1.json ... Level10.json).
 
 Level1 and Level2 are laid out by hand below (their blocks, props and enemies are listed one by
-one); Level3 to Level10 are escalations made from a seed (Level3 adds a mission point, its sleeping
-squad and civilians to its street fight): larger districts, more soldiers, more
-gunmen and brutes, and a time limit that grows with them. Edit this script, not its output, then
+one); the levels built around the city's missions come from levels_missions.py; the others are
+escalations made from a seed: larger districts, more soldiers, more gunmen and brutes, and a time
+limit that grows with them. Edit this script, not its output, then
 run it from anywhere:
 
     python3 content/tools/make_levels.py
@@ -136,19 +136,26 @@ def kiosk(name, x, z, yaw, color):
          "components": {"MeshRenderer": {"color": [0.85, 0.85, 0.8, 1]}}}], mass=0.15)
 
 
-def lamp_post(name, x, z):
+def lamp_post(name, x, z, reach=0):
+    """A street lamp: a pole with an arm reaching out over the street (towards `reach`, degrees
+    about the vertical) and its lamp under the arm's end. Only the pole collides."""
+    arm = math.radians(reach)
+    out = (math.sin(arm), math.cos(arm))
     return breakable(name, x, 3.0, z, 0, (0.5, 6.0, 0.5), [
-        {"name": "Body", "transform": {"scale": [0.35, 3.0, 0.35]},
+        {"name": "Body", "transform": {"scale": [0.3, 3.0, 0.3]},
          "components": {"MeshRenderer": {"shape": "cylinder", "color": [0.25, 0.27, 0.3, 1]}}},
-        {"name": "Lamp", "transform": {"position": [0, 3.1, 0], "scale": [0.9, 0.5, 0.9]},
-         "components": {"MeshRenderer": {"shape": "sphere", "color": [1, 0.93, 0.7, 1]}}}], burst="spark", mass=0.1,
+        {"name": "Arm", "transform": {"position": [r2(out[0] * 0.7), 2.9, r2(out[1] * 0.7)], "rotation": [0, reach, 0],
+                                      "scale": [0.16, 0.16, 1.5]},
+         "components": {"MeshRenderer": {"color": [0.25, 0.27, 0.3, 1], "castShadows": False}}},
+        {"name": "Lamp", "transform": {"position": [r2(out[0] * 1.35), 2.75, r2(out[1] * 1.35)], "scale": [0.6, 0.2, 0.6]},
+         "components": {"MeshRenderer": {"color": [1, 0.93, 0.7, 1], "castShadows": False}}}], burst="spark", mass=0.1,
         upright=True)
 
 
 def paving(n, open_blocks, look):
     """To look at only: a pavement round every block (its kerb 1.5 m into the street; the window
-    client dresses it with street furniture and crossings) and the streets' centre lines between
-    the crossings. Nothing here collides."""
+    client dresses it with street furniture) and the streets' centre lines between the crossings
+    (dressed with the lane lines and the crossings at their ends). Nothing here collides."""
     out = []
     for bx_i, cx in enumerate(block_centres(n)):
         for bz_i, cz in enumerate(block_centres(n)):
@@ -163,7 +170,7 @@ def paving(n, open_blocks, look):
             for (x, z, sx, sz) in ((line, seg, 0.3, BLOCK - 12), (seg, line, BLOCK - 12, 0.3)):
                 k += 1
                 out.append({"name": f"Lane{k}", "transform": {"position": [r2(x), 0.02, r2(z)], "scale": [sx, 0.04, sz]},
-                            "components": {"MeshRenderer": {"color": [0.92, 0.85, 0.45, 1], "castShadows": False}}})
+                            "components": {"MeshRenderer": {"color": [0.92, 0.85, 0.45, 1], "castShadows": False, "look": "lane"}}})
     return out
 
 
@@ -249,8 +256,10 @@ def district(n, blocks, rng, open_blocks=(), car_chance=0.5, look=LOOKS["downtow
             corner = STREET / 2 - 1.2
             c += 1
             if (i + j) % 2 == 0:
-                objects.append(lamp_post(f"Lamp{c}", cx + corner, cz + corner))
-                objects.append(lamp_post(f"Lamp{c}b", cx - corner, cz - corner))
+                # The district's street lamps: two on the corners of every other crossing, their
+                # arms reaching out over it.
+                objects.append(lamp_post(f"Lamp{c}", cx + corner, cz + corner, 225))
+                objects.append(lamp_post(f"Lamp{c}b", cx - corner, cz - corner, 45))
             elif street_rng.random() < 0.6:
                 objects.append(kiosk(f"Kiosk{c}", cx - corner + 0.4, cz + corner - 0.4, street_rng.choice([0, 90]),
                                      kiosks[street_rng.randrange(len(kiosks))]))
@@ -343,14 +352,14 @@ def level_look(number):
     return LOOKS[LEVEL_LOOKS[number - 1]]
 
 
-def level(number, kit, time_limit, district_obj, half, enemy_obj, start, decor=()):
+def level(number, kit, time_limit, district_obj, half, enemy_obj, start, decor=(), look=None):
     name = f"Level{number}"
     following = f"Level{number + 1}" if number < 10 else name  # the last level's button stores itself
     kit_obj = {"instance": kit, "name": "Level", "overrides": {
         "GameManager": {"GameManager": {"time": time_limit}},
         "Giant": {"transform": {"position": [start[0], 0, start[1]], "rotation": [0, start[2], 0]}},
         "Canvas/WinPanel/Box/Next": {"resume": {"levelname": following}}}}
-    look = level_look(number)
+    look = look or level_look(number)
     kit_obj["overrides"]["MainCamera"] = {"Camera": {"background": list(look["sky"]) + [1]}}
     kit_obj["overrides"]["Sun"] = {"transform": {"rotation": [look["sun"][0], look["sun"][1], 0]},
                                    "Light": {"color": list(look["sunColor"])},
@@ -442,30 +451,11 @@ def escalation(number):
                  (start[0], start[1], 0))
 
 
-def level3():
-    """Mission points: the escalated street fight of a 4 x 4 district, and on the street just north
-    of the open square where the giant starts, a mission point; walking into it cuts to its camera
-    and wakes three brawlers asleep further along that street. Civilians walk the streets."""
-    # The mission pieces live with the missions' own scenes; imported here, where they are used,
-    # because that script takes the district pieces from this one.
-    from make_missions import civilian, mission_canvas, mission_point
-    scene = escalation(3)
-    start = (24, 24)
-    point, sleepers = mission_point("MissionPointScript", "MissionPoint", (start[0], 46), (14, 10, 30), (44, 1, 48),
-                                    [(36, 48), (44, 50), (52, 47)], "Civilians/Civilian1", None)
-    spots = [(0, 10), (0, -30), (-48, 20), (48, -10), (-10, 48), (70, 48), (-30, 0), (30, -48), (-96, -60),
-             (96, 40), (-60, -48), (60, 96)]
-    for x, z in spots + [(36, 48), (44, 50), (52, 47)]:
-        assert on_street(4, x, z, {(2, 2)}), f"{x}, {z} is not on a street"
-    civilians = {"name": "Civilians", "children": [civilian(f"Civilian{k + 1}", x, z, k) for k, (x, z) in enumerate(spots)]}
-    civilians["children"][0]["components"] = {"MinimapMarker": {"icon": "dot", "color": [0.2, 0.9, 0.4, 1]}}
-    scene["objects"] += [sleepers, point, civilians, mission_canvas(["MissionPoint"])]
-    scene["objects"][0]["overrides"]["GameManager"]["GameManager"]["time"] += 30  # the squad's three brawlers
-    return scene
-
-
 def main():
-    scenes = [level1(), level2(), level3()] + [escalation(n) for n in range(4, 11)]
+    # The mission levels have their own file; it takes the district pieces from this one.
+    import levels_missions
+    scenes = [level1(), level2(), levels_missions.level3(), levels_missions.level4(), levels_missions.level5()] + [
+        escalation(n) for n in range(6, 9)] + [levels_missions.level9(), escalation(10)]
     for s in scenes:
         jsonfmt.write(os.path.join(CONTENT, "scenes", s["name"] + ".json"), s)
 

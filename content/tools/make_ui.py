@@ -35,13 +35,13 @@ HUMAN_HEALTH = 100
 LEVELS = [
     ("First steps", "Walk with the stick, punch J, kick K: every soldier in the district must fall before the clock runs out."),
     ("Two forms", "Q switches between giant and human where you stand; the brutes take ten blows from either form."),
-    ("Mission points", "Walk into the glowing ring north of the start: it wakes a squad asleep further along; civilians walk the streets."),
-    ("Bus run", "Brutes join the soldiers: keep moving, and never let the gunmen shoot from 14 m in peace."),
-    ("Shellfire", "More brutes, more ray gunmen: jump Space and fly F to cross the district fast."),
+    ("Mission points", "Walk into each glowing ring: it wakes a squad; win the mission and the next ring lights up further on."),
+    ("Bus run", "The bus follows you: lead it past each stop the green arrow shows, and clear the gang waiting there."),
+    ("Shellfire", "Shells fall all over the farmland and dig craters: the ground you fight on changes as you go."),
     ("Lock-on", "Throw discs with L: a throw at a gunman's lock-on cuts to slow motion."),
     ("Rooftops", "Fly F once in the air to cross the blocks; the soldiers wait until you come within 35 m."),
     ("Scrapyard street", "The giant's blows and discs fling parked cars and kiosks; magic (M) clears a crowd of soldiers."),
-    ("Last mission", "A wide district and many brutes: magic never hurts a brute, so fight them hand to hand."),
+    ("Last mission", "Four missions to the gang's yard; the last wakes a brute with its gang, and magic never hurts a brute."),
     ("Everything at once", "Every kind of enemy at once: use the giant, the human form, discs and magic."),
 ]
 assert len(LEVELS) == LEVEL_COUNT
@@ -155,8 +155,12 @@ def magic_controls():
     the four attack controls (EffectBtn1 shown at the start)."""
     disc = button("SpinnerButton", "", rect((1, 0), (-330, 440), (120, 120)), ROUND, "circle",
                   onClick=[bind("Giant", "animate", "PlayerScript")], key="l")
-    disc["children"] = [label("Label", "DISC", 22, rect((0.5, 0.5), (0, 16), (110, 30))),
-                        label("Count", "15", 30, rect((0.5, 0.5), (0, -16), (110, 36)), color=(1, 0.86, 0.35, 1))]
+    # Its picture with the throws left across it, the caption under them.
+    disc["children"] = [{"name": "Icon", "components": {"RectTransform": rect((0.5, 0.5), (0, 14), (64, 64)),
+                                                        "Image": {"sprite": "icon-disc", "color": [1, 1, 1, 0.95],
+                                                                  "raycastTarget": False}}},
+                        label("Count", "15", 26, rect((0.5, 0.5), (0, -24), (110, 32)), color=(1, 0.86, 0.35, 1)),
+                        label("Label", "DISC", 15, rect((0.5, 0), (0, 16), (110, 22)))]
     controls = [disc,
                 button("MagicOpen", "MAGIC", rect((1, 0), (-560, 235), (110, 56)), (0.45, 0.25, 0.7, 0.95), size=22,
                        onClick=[bind("Giant", "EffectPanelTurnOn", "PlayerScript")], key="m")]
@@ -262,7 +266,8 @@ def giant_controls():
                     onPress=[bind("Canvas/GiantControls/FlyUp", "buttonpress", "FlyUpScript")],
                     onRelease=[bind("Canvas/GiantControls/FlyUp", "buttonpressN", "FlyUpScript")]), "up", 130)
     fly_down = with_icon(button("FlyDown", "DOWN", rect((1, 0), (-150, 100), (130, 130)), ROUND, "circle", 24, active=False,
-                      comps={"FlyDown": {"tron": "Giant", "downSpeed": 12, "rayheight": 2.5}},
+                      comps={"FlyDown": {"tron": "Giant", "downSpeed": 12, "rayheight": 2.5},
+                             "FlightLanding": {"descent": "Canvas/GiantControls/FlyDown", "level": "GameManager"}},
                       onPress=[bind("Canvas/GiantControls/FlyDown", "buttonpress", "FlyDown")],
                       onRelease=[bind("Canvas/GiantControls/FlyDown", "buttonpressN", "FlyDown")]), "down", 130)
     switch = button("SwitchForm", "TO HUMAN (Q)", rect((0, 0), (440, 60), (210, 64)), ORANGE, size=24, key="q", active=False)
@@ -449,7 +454,7 @@ def level_selection():
             locks.append({"name": f"Lock{n}", "trace": True, "components": {
                 "RectTransform": rect((0.5, 0.5), pos, (160, 160)),
                 "Image": {"sprite": "panel", "color": [0.06, 0.07, 0.1, 0.7]},
-                "Button": {"onClick": [bind(f"Canvas/Locks/Lock{n}", "shake", "LockedLevel")]}, "LockedLevel": {}},
+                "Button": {"onClick": [bind(f"Canvas/Locks/Lock{n}", "shake", "LockedLevel")]}, "LockedLevel": {"sound": "Locked"}},
                 "children": [label("Padlock", "LOCKED", 20, rect((0.5, 1), (0, -16), (150, 30)), color=(1, 0.85, 0.3, 1))]})
     manage = {"SelectButton": "Canvas/GoButton",
               "img": [f"Canvas/Levels/Level{n}/Highlight" for n in range(1, LEVEL_COUNT + 1)]}

@@ -17,6 +17,10 @@
 
 namespace st {
 
+namespace {
+constexpr int64_t kFollowFrames = 20;  // frames gathered, not drawn, before a screenshot
+}  // namespace
+
 Client::Client(World& world, ClientOptions options) : world_(world), options_(std::move(options)) {}
 
 Client::~Client() {
@@ -136,6 +140,8 @@ bool Client::step() {
     const bool last = budgetSpent(stats_.frames + 1) || quit_;
     const bool draw = !options_.drawLastFrameOnly || last;
     if (draw) renderer_->render(world_, w, h);
+    // A screenshot's figures are followed for a moment before it, so they stride as in play.
+    else if (budgetSpent(stats_.frames + 1 + kFollowFrames)) renderer_->observe(world_, w, h);
     if (options_.measure) glFinish();
     const uint64_t t2 = SDL_GetPerformanceCounter();
     stats_.gameMs += static_cast<double>(t1 - t0) / freq * 1000.0;

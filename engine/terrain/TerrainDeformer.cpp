@@ -155,6 +155,8 @@ void TerrainDeformer::DeformTerrain(const Vec3& pos, float craterSizeInMeters) {
         }
     }
     d.setHeights(b.cx0, b.cz0, heights);
+    auto centi = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+    world().trace().emit("crater", Json{{"object", gameObject().path()}, {"x", centi(pos.x)}, {"z", centi(pos.z)}, {"size", s}});
 }
 
 void TerrainDeformer::TextureDeformation(const Vec3& pos, float paintSizeInMeters) {

@@ -2,7 +2,8 @@
 // a circle around a world position (a cone s / 3 metres deep with a shallow, rough rim) and paints
 // a circle one and a half times as wide on the texture-layer map with one layer. Both halves read,
 // change and write one block of samples, clipped to the maps, so the heightfield collider feels
-// the crater at the next ray and the renderer sends only that block again.
+// the crater at the next ray and the renderer sends only that block again. Each crater dug goes
+// to the trace ("crater": the terrain's object, the centre's x and z, the size).
 //
 // In a development build the deformer keeps the terrain's original maps (taken the first time a
 // deformer starts on that terrain in this process) and writes them back when it is destroyed (a

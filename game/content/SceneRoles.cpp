@@ -6,6 +6,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/terrain/Terrain.h"
 #include "game/content/AlertVolume.h"
 #include "game/content/ThirdPersonCamera.h"
 #include "game/content/WorldBounds.h"
@@ -115,7 +116,9 @@ void checkLevel(const std::string& name, const SceneObjects& s, const Context& c
         missing("surfaces tagged \"Floor\" for the descent of flight");
     if (!s.of<HumanScript>().empty()) {
         bool ground = false;
-        for (const GameObject* o : s.all) ground = ground || (o->layer() == layers::HumanGround && hasCollider(*o));
+        // A terrain's heightfield collider comes with it when it wakes.
+        for (const GameObject* o : s.all)
+            ground = ground || (o->layer() == layers::HumanGround && (hasCollider(*o) || o->getComponent<Terrain>()));
         if (!ground) missing("ground on layer 10 for the human form to land on");
     }
     if (!s.of<GunShoot>().empty()) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/AudioManager.h"
 
 #include <cmath>
 
@@ -13,6 +14,7 @@ void LockedLevel::shake() {
     if (left_ <= 0.0f) rest_ = rect->anchoredPosition;  // a shake already under way keeps its rest
     left_ = seconds;
     world().trace().emit("locked", Json{{"object", gameObject().path()}});
+    if (!sound.empty()) AudioManager::_Instance.with([&](AudioManager& m) { m.OnHuntingFishSound(sound); });
 }
 
 void LockedLevel::update() {

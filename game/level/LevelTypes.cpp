@@ -4,6 +4,7 @@
 #include "engine/core/TypeInfo.h"
 #include "game/level/BruteBehaviourScript.h"
 #include "game/level/FlightFeedback.h"
+#include "game/level/FlightLanding.h"
 #include "game/level/FlyDown.h"
 #include "game/level/FlyUpScript.h"
 #include "game/level/GameManager.h"
@@ -33,6 +34,7 @@ void registerLevelTypes(TypeRegistry& types) {
     types.add<EffectRay>();
     types.add<EffectModelSwap>();
     types.add<FlightFeedback>();
+    types.add<FlightLanding>();
 }
 
 }  // namespace st::game

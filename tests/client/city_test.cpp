@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace st::gl {
 namespace {
@@ -73,23 +74,57 @@ TEST(CityLooks, WallsSeenFromBehindKeepTheirDetailsToThemselves) {
     EXPECT_EQ(turned.size(), front.size());
 }
 
-TEST(CityLooks, PavementsCarryStreetFurnitureAndCrossings) {
+// Seen from above: the parts of `parts` whose top is higher than `above` within `radius` of (x, z).
+int standingNear(const std::vector<CityPart>& parts, float x, float z, float radius, float above) {
+    return static_cast<int>(std::count_if(parts.begin(), parts.end(), [&](const CityPart& p) {
+        const Vec3 c(p.part.model[3]);
+        return std::hypot(c.x - x, c.z - z) < radius && topOf({p}) > above;
+    }));
+}
+
+TEST(CityLooks, PavementsCarryStreetFurnitureAndLeaveTheLampCornersFree) {
     const Mat4 slab = boxAt(Vec3(24, 0.05f, 24), Vec3(35, 0.1f, 35));
     const auto parts = dress("pavement", slab, Color{0.6f, 0.58f, 0.55f, 1});
     auto count = [&](MeshShape s) {
         return std::count_if(parts.begin(), parts.end(), [&](const CityPart& p) { return p.part.shape == s; });
     };
-    EXPECT_GE(count(MeshShape::Cylinder), 10);  // lamp posts, trunks, bins, traffic-light poles
-    EXPECT_GE(count(MeshShape::Sphere), 2);     // tree crowns
-    EXPECT_GT(topOf(parts), 5.0f);              // lamps stand over the street
-    // Zebra stripes lie on the street beyond the slab's east edge, flat on the asphalt.
-    int stripes = 0;
-    for (const CityPart& p : parts) {
-        const Vec3 c(p.part.model[3]);
-        if (c.x > 24 + 17.5f && c.y < 0.05f) ++stripes;
-    }
-    EXPECT_EQ(stripes, 6);
+    EXPECT_GE(count(MeshShape::Cylinder), 8);  // trunks, bins, traffic-light poles
+    EXPECT_GE(count(MeshShape::Sphere), 2);    // tree crowns
+    // Traffic lights on the north-west and south-east corners; the other two are the street
+    // lamps' (breakable posts of the scene), so nothing of the pavement's stands there.
+    const float in = 17.5f - 1.0f;
+    EXPECT_GE(standingNear(parts, 24 - in, 24 + in, 1.0f, 4.0f), 1);
+    EXPECT_GE(standingNear(parts, 24 + in, 24 - in, 1.0f, 4.0f), 1);
+    EXPECT_EQ(standingNear(parts, 24 + in, 24 + in, 2.0f, 1.0f), 0);
+    EXPECT_EQ(standingNear(parts, 24 - in, 24 - in, 2.0f, 1.0f), 0);
     EXPECT_EQ(dress("pavement", slab, Color{0.6f, 0.58f, 0.55f, 1}).size(), parts.size());
+}
+
+// A centre line between two crossings, either way round: dashed lane lines either side and a
+// zebra crossing over the carriageway at each end, all flat on the asphalt.
+TEST(CityLooks, LanesHaveDashesEitherSideAndACrossingAtEachEnd) {
+    for (bool alongX : {false, true}) {
+        const Vec3 size = alongX ? Vec3(20, 0.04f, 0.3f) : Vec3(0.3f, 0.04f, 20);
+        const Mat4 line = boxAt(Vec3(24, 0.02f, 0), size);
+        const auto parts = dress("lane", line, Color{0.92f, 0.85f, 0.45f, 1}, 7, Vec3(24, 10, -20));
+        int dashes[2] = {0, 0}, stripes[2] = {0, 0};
+        for (const CityPart& p : parts) {
+            const Vec3 c(p.part.model[3]);
+            EXPECT_LT(topOf({p}), 0.06f);
+            EXPECT_FALSE(p.castsShadow);
+            const float a = alongX ? c.x - 24 : c.z, across = alongX ? c.z : c.x - 24;
+            if (std::abs(a) <= 10.0f && std::abs(std::abs(across) - 3.25f) < 0.01f) ++dashes[across > 0];
+            if (std::abs(a) > 10.0f && std::abs(across) < 6.5f) ++stripes[a > 0];
+        }
+        EXPECT_EQ(parts.front().part.model, line) << "the centre line itself";
+        EXPECT_GE(dashes[0], 3);
+        EXPECT_EQ(dashes[0], dashes[1]);
+        EXPECT_GE(stripes[0], 6);
+        EXPECT_EQ(stripes[0], stripes[1]);
+        std::vector<CityPart> far;
+        ASSERT_TRUE(dressBox("lane", line, Color{1, 1, 1, 1}, 7, Vec3(24, 10, 400), far));
+        EXPECT_EQ(far.size(), 1u) << "far away, the line alone";
+    }
 }
 
 TEST(CityLooks, CarsHaveWheelsWindowsAndDarkenWhenBurnt) {

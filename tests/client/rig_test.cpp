@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace st::gl {
 namespace {
@@ -120,8 +121,8 @@ TEST(CharacterRig, StatesPoseTheBody) {
     const Case cases[] = {
         {"Punch", 0.5f, "the fist reaches out", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.2f * h; }},
         {"Kick", 0.55f, "the foot reaches out", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.25f * h; }},
-        {"Run", 0.25f, "a long stride", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.12f * h; }},
-        {"walk", 0.25f, "a stride", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.05f * h; }},
+        {"Run", 0.0f, "a long stride", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.12f * h; }},
+        {"walk", 0.0f, "a stride", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.05f * h; }},
         {"Death", 1.0f, "lying down", [](const Reach& p, const Reach&, float h) { return p.top < 0.3f * h; }},
         {"Death", 5.0f, "still lying", [](const Reach& p, const Reach&, float h) { return p.top < 0.3f * h; }},
         {"Death", 0.3f, "thrown off the feet", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.2f * h; }},
@@ -156,6 +157,103 @@ TEST(CharacterRig, TheGiantFallsUpright) {
         EXPECT_LT(boot, 0.15f * H) << t;
         EXPECT_GT(reach("giant", "Fall", t).top, 0.9f * H) << t;  // the arms up, above the head
     }
+}
+
+// A figure carried along at a steady speed, its stride followed as the window client follows it
+// and its pose from its moving state: a foot on the street stays where it was put while the body
+// goes on, the feet come down in turn as often as the stride says, and a bigger or faster figure
+// takes longer steps.
+TEST(CharacterRig, FeetStayWhereTheyArePutAtEverySpeed) {
+    struct Case {
+        const char* rig;
+        float scale;
+        const char* state;
+        float speed;
+    };
+    const Case cases[] = {{"soldier", 1.3f, "Run", 4.0f},     {"giant", 1.25f, "Run", 12.0f}, {"brute", 1.3f, "Run", 7.0f},
+                          {"civilian", 1.0f, "Walk", 2.2f},    {"human", 1.0f, "WalkBack", -1.5f},
+                          {"soldier", 1.3f, "Idle", 1.2f}};  // a standing state carried over the ground steps too
+    constexpr float dt = 1.0f / 60.0f, seconds = 3.0f;
+    for (const Case& c : cases) {
+        const RigLook& rig = rigByName(c.rig);
+        const float H = figureHeight(rig, 7) * c.scale, leg = 0.5f * H;
+        FrameScene scene;
+        float slip = 0.0f;
+        int footfalls = 0;
+        bool down[2] = {false, false};
+        float downAt[2] = {0, 0};
+        std::vector<RigPart> parts;
+        for (int f = 0; f <= static_cast<int>(seconds / dt); ++f) {
+            const Mat4 model = glm::scale(glm::translate(Mat4(1.0f), Vec3(0, 0, c.speed * dt * static_cast<float>(f))), Vec3(c.scale));
+            const std::optional<Stride> stride = trackStride(scene, &scene, model, leg, 7, f == 0 ? 0.0f : dt);
+            if (f == 0) {
+                EXPECT_FALSE(stride) << "a figure seen once has no speed yet";
+                continue;
+            }
+            ASSERT_TRUE(stride) << c.rig;
+            EXPECT_NEAR(stride->speed, c.speed, 1e-3f) << c.rig;
+            parts.clear();
+            buildRig(rig, poseFor(c.state, 0.0f, &*stride, &rig), Color{0.4f, 0.4f, 0.4f, 1}, parts, 7);
+            int foot = 0;
+            for (const RigPart& p : parts) {
+                if (p.what != BodyPart::Foot) continue;
+                const Mat4 m = model * p.model;
+                float lowest = 1e9f;
+                for (int k = 0; k < 8; ++k)
+                    lowest = std::min(lowest, (m * Vec4((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f, 1)).y);
+                const float z = m[3].z;
+                const bool onStreet = lowest < 0.001f * H;
+                if (onStreet && down[foot]) slip = std::max(slip, std::abs(z - downAt[foot]));
+                if (onStreet && !down[foot]) {
+                    ++footfalls;
+                    downAt[foot] = z;
+                }
+                down[foot] = onStreet;
+                ++foot;
+            }
+            ASSERT_EQ(foot, 2);
+        }
+        EXPECT_LT(slip, 0.01f * leg) << c.rig << " " << c.state << ": a standing foot slides";
+        const float steps = 2.0f * seconds * std::abs(c.speed) / strideLength(leg, c.speed);
+        EXPECT_NEAR(static_cast<float>(footfalls), steps, 2.0f) << c.rig << " " << c.state;
+    }
+    EXPECT_GT(strideLength(0.9f, 4.0f), 1.5f * strideLength(0.9f, 1.2f));
+    EXPECT_GT(strideLength(4.5f, 12.0f), 3.0f * strideLength(1.17f, 4.0f));
+    // The giant's steps come slower than a soldier's at their runs: a heavy stride.
+    EXPECT_LT(12.0f / strideLength(4.5f, 12.0f), 0.8f * 4.0f / strideLength(1.17f, 4.0f));
+}
+
+// A running state that does not move stands; a figure put somewhere else starts its stride again;
+// anyone but the hero who falls is knocked over onto the ground, where the hero falls feet first.
+TEST(CharacterRig, StridesStandStillAndFallsKnockOver) {
+    const float H = rigByName("soldier").height;
+    const Stride still{0.0f, 0.5f * H, 0.3f};
+    const Reach stand = reach("soldier", "Idle", 0.0f);
+    std::vector<RigPart> parts;
+    buildRig(rigByName("soldier"), poseFor("Run", 0.3f, &still), Color{0.4f, 0.4f, 0.4f, 1}, parts);
+    float front = -1e9f;
+    for (const RigPart& p : parts) front = std::max(front, p.model[3].z);
+    EXPECT_LT(front, stand.front) << "feet together";
+
+    FrameScene scene;
+    const Mat4 here(1.0f), there = glm::translate(Mat4(1.0f), Vec3(40, 0, 0));
+    EXPECT_FALSE(trackStride(scene, &scene, here, 0.9f, 0, 0.0f));
+    EXPECT_TRUE(trackStride(scene, &scene, here, 0.9f, 0, 0.02f));
+    EXPECT_FALSE(trackStride(scene, &scene, there, 0.9f, 0, 0.02f)) << "40 m in a frame is no stride";
+
+    for (const char* rig : {"civilian", "passenger", "soldier"}) {
+        parts.clear();
+        buildRig(rigByName(rig), poseFor("Fall", 1.0f, nullptr, &rigByName(rig)), Color{0.4f, 0.4f, 0.4f, 1}, parts);
+        float top = -1e9f;
+        for (const RigPart& p : parts) top = std::max(top, p.model[3].y);
+        EXPECT_LT(top, 0.3f * rigByName(rig).height) << rig << " lies on the ground";
+    }
+    parts.clear();
+    buildRig(rigByName("giant"), poseFor("Fall", 1.0f, nullptr, &rigByName("giant")), Color{0.4f, 0.4f, 0.4f, 1}, parts);
+    float head = 0.0f;
+    for (const RigPart& p : parts)
+        if (p.what == BodyPart::Head) head = p.model[3].y;
+    EXPECT_GT(head, 0.75f * rigByName("giant").height);
 }
 
 TEST(CharacterRig, ABlackenedBodyDarkensTheWholeFigure) {
@@ -195,6 +293,36 @@ TEST(Particles, BurstsEndAndLoopsKeepAFlowingCount) {
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(a[0].position, b[0].position);
     EXPECT_NE(a[0].position, c[0].position);
+}
+
+// An explosion is a fireball and sparks that glow, smoke that climbs over it and dust thrown out
+// low all round; the effect's colour is the fire's, the smoke and the dust keep their own.
+TEST(Particles, AnExplosionIsFireSparksSmokeAndDust) {
+    std::vector<Billboard> glow, soft;
+    const Color orange{1.0f, 0.55f, 0.15f, 1};
+    emitEffect("explosion", 0.5f, 3, Vec3(0.0f), Quat(1, 0, 0, 0), orange, 1.0f, glow, soft);
+    ASSERT_FALSE(glow.empty());
+    ASSERT_FALSE(soft.empty());
+    auto count = [](const std::vector<Billboard>& v, auto&& pred) { return std::count_if(v.begin(), v.end(), pred); };
+    EXPECT_GT(count(glow, [](const Billboard& b) { return b.size < 0.3f; }), 20);  // sparks
+    EXPECT_GT(count(glow, [](const Billboard& b) { return b.size > 1.5f; }), 10);  // the fireball
+    EXPECT_TRUE(std::all_of(glow.begin(), glow.end(), [](const Billboard& b) { return b.color.b <= b.color.r * 0.6f; })) << "tinted";
+    EXPECT_GT(count(soft, [](const Billboard& b) { return b.position.y > 2.5f; }), 10);  // smoke rising
+    EXPECT_GT(count(soft, [](const Billboard& b) {                                      // dust low and wide
+                  return b.position.y < 2.0f && std::hypot(b.position.x, b.position.z) > 3.0f;
+              }), 10);
+    EXPECT_TRUE(std::any_of(soft.begin(), soft.end(), [](const Billboard& b) { return b.color.b > 0.6f * b.color.r; })) << "untinted";
+    // A giant's landing throws its dust wider than a blow's puff.
+    std::vector<Billboard> landing, puff, none;
+    emitEffect("landing dust", 0.6f, 3, Vec3(0.0f), Quat(1, 0, 0, 0), Color{}, 1.0f, none, landing);
+    emitEffect("dust", 0.6f, 3, Vec3(0.0f), Quat(1, 0, 0, 0), Color{}, 1.0f, none, puff);
+    auto widest = [](const std::vector<Billboard>& v) {
+        float r = 0.0f;
+        for (const Billboard& b : v) r = std::max(r, std::hypot(b.position.x, b.position.z));
+        return r;
+    };
+    EXPECT_GT(widest(landing), 2.0f * widest(puff));
+    EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

@@ -10,9 +10,11 @@ namespace st::test {
 
 std::optional<BotOutcome> botOutcome(const std::string& out) {
     static const std::regex line(
-        R"(autoplay: (\S+) (won|lost): (\d+):(\d\d) left, health (-?\d+)/(\d+), (\d+) of (\d+) enemies down in [\d.]+ s, discs (\d+), magic (\d+))");
+        R"(autoplay: (\S+) (won|lost): (\d+):(\d\d) left, health (-?\d+)/(\d+), (\d+) of (\d+) enemies down in [\d.]+ s)"
+        R"((?:, (\d+) mission points?)?(?:, (\d+) bus stops?)?(?:, (\d+) flights?)?, (\d+) discs?, (\d+) magic)");
     std::smatch m;
     if (!std::regex_search(out, m, line)) return std::nullopt;
+    auto count = [&m](int group, int absent) { return m[group].matched ? std::stoi(m[group]) : absent; };
     BotOutcome o;
     o.level = m[1];
     o.won = m[2] == "won";
@@ -21,8 +23,11 @@ std::optional<BotOutcome> botOutcome(const std::string& out) {
     o.maxHealth = std::stoi(m[6]);
     o.down = std::stoi(m[7]);
     o.enemies = std::stoi(m[8]);
-    o.discs = std::stoi(m[9]);
-    o.magic = std::stoi(m[10]);
+    o.missionPoints = count(9, -1);
+    o.busStops = count(10, -1);
+    o.flights = count(11, 0);
+    o.discs = std::stoi(m[12]);
+    o.magic = std::stoi(m[13]);
     return o;
 }
 

@@ -10,13 +10,17 @@
 
 namespace st::test {
 
-// "autoplay: Level1 won: 1:30 left, health 273/300, 12 of 12 enemies down in 89.2 s, discs 6, magic 4"
+// "autoplay: Level4 won: 1:30 left, health 273/300, 19 of 19 enemies down in 89.2 s, 3 bus stops, 6 discs,
+// 4 magic": mission points walked into and bus stops reached only in a level that has them,
+// flights only when it flew.
 struct BotOutcome {
     std::string level;
     bool won = false;
     int secondsLeft = 0;
     int health = 0, maxHealth = 0;
     int down = 0, enemies = 0;
+    int missionPoints = -1, busStops = -1;  // -1: the level has none
+    int flights = 0;
     int discs = 0, magic = 0;  // throws made, magic attacks started
 };
 std::optional<BotOutcome> botOutcome(const std::string& programOutput);

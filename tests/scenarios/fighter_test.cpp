@@ -1,11 +1,14 @@
 // The bot's fighting moves, one frame at a time: a turn on the spot ends by the angle it reaches,
 // not by the frame it happens to be in, so the bot steers alike at every frame rate; a mission
-// point not yet walked into comes before a foe out of reach.
+// point not yet walked into comes before a foe out of reach; the bus is led past its next stop
+// unless a foe is close, and waited for there.
 #include "apps/autoplay/Fighter.h"
 
 #include "engine/host/Host.h"
 #include "game/GameTypes.h"
 #include "game/enemies/EnemyScript.h"
+#include "game/missions/Bombardment.h"
+#include "game/missions/BusParking.h"
 #include "game/missions/MissionPointScript.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +89,60 @@ TEST(Fighter, AMissionPointNotYetWalkedIntoComesBeforeAFoeOutOfReach) {
         EXPECT_EQ(m.note, "after Foe");
         EXPECT_NEAR(m.stick.y, 1.0f, 1e-3f);  // runs straight at the foe ahead
     }
+}
+
+TEST(Fighter, TheBusIsLedPastItsNextStopUnlessAFoeIsClose) {
+    HostOptions o;
+    o.registerTypes = [](TypeRegistry& t) { game::registerGameTypes(t); };
+    Host host(o);
+    World& w = host.world();
+    GameObject& me = w.createObject("Me");  // at the origin, facing +z
+    GameObject& bus = w.createObject("Bus");
+    bus.addComponent<game::CubeFollow>();
+    bus.transform().setPosition(Vec3(0.0f, 0.0f, -10.0f));  // behind
+    GameObject& stop = w.createObject("Stop");
+    stop.transform().setPosition(Vec3(30.0f, 0.0f, -10.0f));  // due right of the bus
+    GameObject& volume = w.createObject("Volume");
+    volume.addComponent<game::busparking>().points = {ObjectLink(&stop)};
+    GameObject& marker = w.createObject("Marker");
+    marker.setTag("Surrender");
+    GameObject& foe = w.createObject("Foe");
+    foe.addComponent<game::EnemyScript>().Surrender = &marker;
+    foe.transform().setPosition(Vec3(0.0f, 0.0f, 60.0f));  // far ahead
+    w.frame(1.0f / 60.0f);
+
+    struct Case {
+        Vec3 foeAt;
+        std::string note;
+        float stickX;
+    } cases[] = {
+        {Vec3(0, 0, 60), "leading the bus", 1.0f},  // turns right, towards the stop
+        {Vec3(0, 0, 20), "after Foe", 0.0f},        // a foe close comes first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        foe.transform().setPosition(c.foeAt);
+        autoplay::Fighter fighter(w);  // a fresh look: it keeps its target a while
+        const autoplay::FightMove m = fighter.next(me, false);
+        EXPECT_EQ(m.note, c.note);
+        EXPECT_NEAR(m.stick.x, c.stickX, 1e-3f);
+    }
+    // The lead lies past the stop on the bus's way to it; there the bot waits for the bus.
+    foe.transform().setPosition(Vec3(0, 0, 60));
+    const std::optional<Vec3> lead = autoplay::Fighter::busLead(w);
+    ASSERT_TRUE(lead);
+    EXPECT_NEAR(lead->x, 42.0f, 1e-3f);
+    EXPECT_NEAR(lead->z, -10.0f, 1e-3f);
+    me.transform().setPosition(*lead + Vec3(1, 0, 0));
+    const autoplay::FightMove waiting = autoplay::Fighter(w).next(me, false);
+    EXPECT_EQ(waiting.note, "waiting for the bus");
+    EXPECT_EQ(waiting.stick, Vec2(0.0f));
+    // Every stop reached, or everyone down and no stop left: nothing more to do.
+    w.destroy(volume);
+    marker.setActive(false);
+    w.frame(1.0f / 60.0f);
+    EXPECT_FALSE(autoplay::Fighter::busLead(w));
+    EXPECT_EQ(autoplay::Fighter(w).next(me, false).note, "nobody left");
 }
 
 }  // namespace

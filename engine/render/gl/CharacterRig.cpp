@@ -98,6 +98,7 @@ Pose mix(const Pose& a, const Pose& b, float u) {
         p.hipSwing[i] = l(a.hipSwing[i], b.hipSwing[i]);
         p.hipRoll[i] = l(a.hipRoll[i], b.hipRoll[i]);
         p.kneeBend[i] = l(a.kneeBend[i], b.kneeBend[i]);
+        p.ankleBend[i] = l(a.ankleBend[i], b.ankleBend[i]);
     }
     p.lieDown = l(a.lieDown, b.lieDown);
     return p;
@@ -148,22 +149,97 @@ Pose idle(float t) {
     return p;
 }
 
-Pose gait(float t, float stride, float armSwing, float elbow, float lean, float kneeLift, float bob) {
+// The body's proportions the legs work with, in heights of the figure (see buildRig).
+constexpr float kThigh = 0.235f, kShin = 0.235f, kAnkle = 0.03f, kHip = 0.5f;
+
+// Steps in leg lengths at a speed in (g × leg)^½, the measure that makes a giant's run and a
+// soldier's alike: short slow steps, longer ones as the figure hurries.
+float stepInLegs(float froude) { return std::clamp(0.25f + 0.85f * froude, 0.3f, 1.55f); }
+
+float froudeOf(float speed, float leg) { return std::abs(speed) / std::sqrt(9.81f * std::max(leg, 0.05f)); }
+
+// Walking and running with the feet planted. Each foot spends part of the cycle on the ground
+// (longer walking, shorter running, when the body flies between steps), moving back under the
+// hip exactly as far as the body goes forward; then it swings through in the air to its next
+// footfall. The hips ride as high as the standing legs reach, and the legs find their hip and
+// knee angles from where the feet are (two bones, the knee forwards). The arms swing against
+// the legs; a run bends them and leans the body into it. `froude` is the speed (see above),
+// `cycle` the stride cycles gone; `backwards` leans the other way.
+Pose stepping(float froude, float cycle, bool backwards) {
+    const float L = kHip, a = kThigh, b = kShin;
+    const float run = smooth((froude - 0.8f) / 0.25f);
+    const float step = L * stepInLegs(froude);
+    const float duty = 0.62f - 0.26f * run;                 // of the cycle each foot stands
+    const float contact = duty * 2.0f * step;               // how far it goes back meanwhile
+    const float lift = L * (0.07f + 0.28f * run);           // the swinging foot's height
+    const float reach = (0.995f - 0.05f * run) * (a + b);   // hip to ankle while standing on it
+    float x[2], y[2], swingAt[2];
+    bool stands[2];
+    for (int i = 0; i < 2; ++i) {
+        const float ph = frac(cycle + 0.5f * static_cast<float>(i));
+        stands[i] = ph < duty;
+        if (stands[i]) {
+            x[i] = contact * (0.5f - ph / duty);
+            y[i] = 0.0f;
+            swingAt[i] = -1.0f;
+        } else {
+            // Over the street the foot eases from where it left it to its next footfall a stride
+            // on (still at both ends); the hip goes on meanwhile.
+            const float w = (ph - duty) / (1.0f - duty), stride = 2.0f * step;
+            x[i] = -0.5f * contact + stride * smooth(w) - (1.0f - duty) * stride * w;
+            // A running foot kicks up behind before it comes through.
+            y[i] = lift * std::sin(std::numbers::pi_v<float> * std::pow(w, 1.0f - 0.4f * run));
+            swingAt[i] = w;
+        }
+    }
+    // The hips: as high as the standing legs reach; between two footfalls of a run, a low arc.
+    const float endHeight = std::sqrt(std::max(0.0f, reach * reach - 0.25f * contact * contact)) + kAnkle;
+    float pelvis = 1e9f;
+    for (int i = 0; i < 2; ++i)
+        if (stands[i]) pelvis = std::min(pelvis, std::sqrt(std::max(0.0f, reach * reach - x[i] * x[i])) + kAnkle);
+    if (pelvis > 1e8f) {
+        const float q = 0.5f * frac(2.0f * cycle);
+        const float f = std::clamp((q - duty) / std::max(0.5f - duty, 1e-3f), 0.0f, 1.0f);
+        pelvis = endHeight + 4.0f * 0.035f * L * run * f * (1.0f - f);
+    }
+    pelvis = std::min(pelvis, kHip);
+
     Pose p = standing();
-    const float ph = kTau * t;
-    const float s = std::sin(ph), c = std::cos(ph);
-    p.hipSwing[0] = stride * s;
-    p.hipSwing[1] = -stride * s;
-    // The knee folds while its leg swings through.
-    p.kneeBend[0] = 6 + kneeLift * std::max(0.0f, c);
-    p.kneeBend[1] = 6 + kneeLift * std::max(0.0f, -c);
-    p.shoulderSwing[0] = -armSwing * s;
-    p.shoulderSwing[1] = armSwing * s;
-    p.elbowBend[0] = p.elbowBend[1] = elbow;
-    p.lean = lean;
-    p.spineTwist = -0.2f * armSwing * s;
-    p.lift = bob * std::abs(c);
+    p.lean = (backwards ? -1.0f : 1.0f) * (2.0f + 2.0f * std::min(froude, 1.0f) + 9.0f * run);
+    p.lift = pelvis - kHip;
+    float thighAngle[2];
+    for (int i = 0; i < 2; ++i) {
+        const float dx = x[i], down = pelvis - (y[i] + kAnkle);
+        const float d = std::clamp(std::sqrt(dx * dx + down * down), 0.3f * (a + b), 0.9999f * (a + b));
+        const float inner = std::acos(std::clamp((a * a + b * b - d * d) / (2.0f * a * b), -1.0f, 1.0f));
+        const float offset = std::acos(std::clamp((a * a + d * d - b * b) / (2.0f * a * d), -1.0f, 1.0f));
+        const float thigh = glm::degrees(std::atan2(dx, down) + offset);
+        const float knee = 180.0f - glm::degrees(inner);
+        const float shin = thigh - knee;  // the shin's angle forwards from straight down
+        thighAngle[i] = thigh;
+        p.hipSwing[i] = thigh + p.lean;   // the legs hang from the leaning hips
+        p.kneeBend[i] = knee;
+        // The standing foot flat on the street; a swinging one trails its toes.
+        p.ankleBend[i] = shin + (swingAt[i] >= 0.0f ? (10.0f + 25.0f * run) * std::sin(std::numbers::pi_v<float> * swingAt[i]) : 0.0f);
+    }
+    const float armK = 0.9f + 0.3f * run;
+    for (int i = 0; i < 2; ++i) {
+        p.shoulderSwing[i] = -armK * thighAngle[i] + 8.0f * run;
+        p.shoulderRoll[i] = 8.0f + 6.0f * run;
+        p.elbowBend[i] = 15.0f + 70.0f * run + 0.3f * std::max(0.0f, -p.shoulderSwing[i] * (1.0f - run));
+    }
+    p.spineTwist = -0.25f * (thighAngle[0] - thighAngle[1]) * 0.5f;
+    p.headNod = -0.6f * p.lean;  // eyes ahead
     return p;
+}
+
+// A walking or running state: with the figure's own stride, its speed sets the gait (standing
+// still, it stands); without it, `pace` (a usual speed) and the clip's time.
+Pose gait(float t, float pace, const Stride* stride) {
+    if (!stride) return stepping(pace, t, false);
+    const float froude = froudeOf(stride->speed, stride->leg);
+    const Pose moving = stepping(froude, stride->cycle, stride->speed < 0.0f);
+    return mix(standing(), moving, smooth(froude / 0.15f));
 }
 
 Pose turn(float t, bool left) {
@@ -391,12 +467,14 @@ const RigLook& rigByName(std::string_view name, bool* known) {
     return rigs()[0];
 }
 
-Pose poseFor(std::string_view stateName, float normalizedTime) {
+float strideLength(float leg, float speed) { return 2.0f * leg * stepInLegs(froudeOf(speed, leg)); }
+
+Pose poseFor(std::string_view stateName, float normalizedTime, const Stride* stride, const RigLook* rig) {
     const std::string s = lower(stateName);
     const float once = std::clamp(normalizedTime, 0.0f, 1.0f);
     const float loop = frac(normalizedTime);
     if (has(s, {"death", "die", "dead"})) return death(once);
-    if (has(s, {"fall"})) return falling(loop);
+    if (has(s, {"fall"})) return rig && !rig->hero ? death(once) : falling(loop);
     if (has(s, {"hit", "damage", "hurt"})) return hit(once);
     if (has(s, {"punch", "attack"})) return punch(once);
     if (has(s, {"kick"})) return kick(once);
@@ -405,9 +483,11 @@ Pose poseFor(std::string_view stateName, float normalizedTime) {
     if (has(s, {"fly"})) return fly(loop);
     if (has(s, {"jump", "land"})) return jump(once);
     if (has(s, {"dance"})) return dance(loop);
-    if (has(s, {"run", "sprint"})) return gait(loop, 42, 40, 80, 10, 75, 0.03f);
-    if (has(s, {"walk"})) return gait(loop, 24, 20, 15, 2, 32, 0.012f);
+    if (has(s, {"run", "sprint"})) return gait(loop, 1.4f, stride);
+    if (has(s, {"walk"})) return gait(loop, 0.6f, stride);
     if (has(s, {"turn", "left", "right"})) return turn(loop, s.find("left") != std::string::npos);
+    // Standing, but carried over the ground (pushed, or stepped by its path-finding): it walks.
+    if (stride && froudeOf(stride->speed, stride->leg) > 0.2f) return gait(loop, 0.0f, stride);
     return idle(loop);
 }
 
@@ -432,6 +512,12 @@ const Color kGunMetal{0.13f, 0.13f, 0.15f, 1};
 const Color kStrap{0.10f, 0.09f, 0.08f, 1};
 
 }  // namespace
+
+float figureHeight(const RigLook& rig, uint32_t variant) {
+    if (!rig.varied) return rig.height;
+    const uint32_t h = hash32(variant * 2654435761u + 17u);
+    return rig.height * (0.92f + 0.14f * static_cast<float>((h >> 16) % 8u) / 7.0f);
+}
 
 void buildRig(const RigLook& rig, const Pose& posed, const Color& body, std::vector<RigPart>& out, uint32_t variant) {
     Pose pose = rig.gear != Gear::None ? holdingGear(posed) : posed;
@@ -458,7 +544,7 @@ void buildRig(const RigLook& rig, const Pose& posed, const Color& body, std::vec
         legsTone = trousers[pick(7, 4)];
         hair = hairs[pick(10, 5)];
         hairStyle = pick(13, 3) - 1;
-        H *= 0.92f + 0.14f * static_cast<float>(pick(16, 8)) / 7.0f;
+        H = figureHeight(rig, variant);
     }
 
     const float b = rig.bulk;
@@ -566,7 +652,8 @@ void buildRig(const RigLook& rig, const Pose& posed, const Color& body, std::vec
         add(MeshShape::Capsule, hip * translate(0, -thigh * 0.5f, 0) * scale(thighT, thigh * 0.5f, thighT), legs);
         const Mat4 knee = hip * translate(0, -thigh, 0) * rotX(pose.kneeBend[i]);
         add(MeshShape::Capsule, knee * translate(0, -shin * 0.5f, 0) * scale(shinT, shin * 0.5f, shinT), rig.hero ? boots : legs);
-        add(MeshShape::Box, knee * translate(0, -shin - footH * 0.5f, footL * 0.3f) * scale(footW, footH, footL), boots, BodyPart::Foot);
+        const Mat4 ankle = knee * translate(0, -shin, 0) * rotX(pose.ankleBend[i]);
+        add(MeshShape::Box, ankle * translate(0, -footH * 0.5f, footL * 0.3f) * scale(footW, footH, footL), boots, BodyPart::Foot);
     }
     // Going down, the body turns about its feet: whatever would sink under the street lifts the
     // whole figure instead.

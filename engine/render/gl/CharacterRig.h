@@ -59,13 +59,31 @@ struct Pose {
     float hipSwing[2] = {0, 0};
     float hipRoll[2] = {0, 0};
     float kneeBend[2] = {0, 0};
+    float ankleBend[2] = {0, 0};  // the foot pitched toes down
     float lieDown = 0.0f;       // 0 standing, 1 lying on the back
 };
+
+// How a figure goes over the ground, for its walk or run; the window client measures it from
+// where the figure has got to frame by frame.
+struct Stride {
+    float speed = 0.0f;  // metres per second along the figure's facing (negative: backwards)
+    float leg = 0.9f;    // hip to sole standing, metres: half the figure's height
+    float cycle = 0.0f;  // stride cycles gone (two steps each), from the ground covered
+};
+
+// The ground one stride cycle covers (two steps), metres. Steps lengthen with speed in leg
+// lengths, so at a run the giant's stride is a giant's; a figure whose cycle advances by the
+// ground it covers over this length keeps its standing foot planted.
+float strideLength(float leg, float speed);
 
 // The pose for an animator state (matched by words in its name: idle, walk, run, turn, jump,
 // fly, punch, kick, hit, death, fall, dance, throw, spell or cast) at a normalised time
 // (whole part: loops done). Unknown states stand idle.
-Pose poseFor(std::string_view stateName, float normalizedTime);
+// With the figure's `stride`, walking and running states step with the ground it covers (a
+// standing state that moves steps too, a running one held still stands); without it they step
+// at a usual pace. `rig` tells a hero falling through the air (arms up, feet first) from anyone
+// else's fall, which knocks them over onto the ground.
+Pose poseFor(std::string_view stateName, float normalizedTime, const Stride* stride = nullptr, const RigLook* rig = nullptr);
 
 enum class BodyPart { Other, Head, Foot };
 
@@ -75,6 +93,9 @@ struct RigPart {
     Color color;
     BodyPart what = BodyPart::Other;  // the head and the feet are named, for tests and effects
 };
+
+// The standing height of a figure at scale 1: its rig's, or a varied figure's own.
+float figureHeight(const RigLook& rig, uint32_t variant);
 
 // The parts of a posed character; `body` is the renderer's material colour (clothing);
 // `variant` picks the look of a varied rig (the same number, the same figure).

@@ -146,8 +146,8 @@ void car(const Frame& f, const Color& paint, std::vector<CityPart>& out) {
     }
 }
 
-// A block's pavement: the slab with a kerb, and the street furniture along it (lamps, trees,
-// benches, bins, traffic lights at the corners) and zebra crossings over the streets beside it.
+// A block's pavement: the slab with a kerb, and the street furniture along it (trees, benches,
+// bins, traffic lights at two corners).
 void pavement(const Frame& f, const Color& stone, uint32_t seed, std::vector<CityPart>& out) {
     Builder b{f, out};
     const Vec3 s = f.size;
@@ -162,7 +162,6 @@ void pavement(const Frame& f, const Color& stone, uint32_t seed, std::vector<Cit
     b.box(Vec3(-hx + 0.2f, top + 0.02f, 0), Vec3(0.4f, 0.06f, s.z - 0.8f), kerb);
 
     const Color pole = tinted(Color{0.22f, 0.24f, 0.26f, 1}, bright);
-    const Color lampGlass = tinted(Color{1.0f, 0.95f, 0.75f, 1}, bright);
     const Color bark = tinted(Color{0.42f, 0.3f, 0.2f, 1}, bright);
     static const Color leaves[] = {{0.3f, 0.58f, 0.26f, 1}, {0.36f, 0.64f, 0.3f, 1}, {0.24f, 0.5f, 0.28f, 1}};
     const Color wood = tinted(Color{0.6f, 0.42f, 0.26f, 1}, bright);
@@ -183,15 +182,12 @@ void pavement(const Frame& f, const Color& stone, uint32_t seed, std::vector<Cit
             const float t = -length * 0.5f + 4.0f + 8.0f * static_cast<float>(k);
             const Vec3 at = along * t + outward * reach + Vec3(0, top, 0);
             const uint32_t what = (next(seed) >> 3) % 6u;
-            if (what <= 1) {  // a street lamp leaning over the road
-                cylinder(at + Vec3(0, 3.0f, 0), Vec3(0.16f, 6.0f, 0.16f), pole, true);
-                b.box(at + Vec3(0, 5.95f, 0) + outward * 0.6f, Vec3(0.15f, 0.15f, 0.15f) + glm::abs(outward) * 1.1f, pole);
-                b.box(at + Vec3(0, 5.8f, 0) + outward * 1.05f, Vec3(0.45f, 0.18f, 0.45f), lampGlass);
-            } else if (what <= 3) {  // a tree
+            // The street lamps are the breakable posts on the corners (scene objects), not drawn here.
+            if (what <= 2) {  // a tree
                 cylinder(at + Vec3(0, 1.3f, 0), Vec3(0.35f, 2.6f, 0.35f), bark, true);
                 const float crown = 2.4f + unit(seed) * 1.2f;
                 sphere(at + Vec3(0, 2.4f + crown * 0.45f, 0), crown, tinted(leaves[next(seed) % 3u], bright), true);
-            } else if (what == 4) {  // a bench facing the street
+            } else if (what <= 4) {  // a bench facing the street
                 b.box(at + Vec3(0, 0.45f, 0), glm::abs(along) * 1.8f + glm::abs(outward) * 0.5f + Vec3(0, 0.08f, 0), wood);
                 b.box(at + Vec3(0, 0.75f, 0) - outward * 0.25f, glm::abs(along) * 1.8f + glm::abs(outward) * 0.08f + Vec3(0, 0.5f, 0), wood);
                 b.box(at + Vec3(0, 0.2f, 0), glm::abs(along) * 1.5f + glm::abs(outward) * 0.3f + Vec3(0, 0.4f, 0), pole);
@@ -200,21 +196,44 @@ void pavement(const Frame& f, const Color& stone, uint32_t seed, std::vector<Cit
             }
         }
     }
-    // Traffic lights on two corners, and zebra crossings over the streets east and north.
-    for (const Vec3& corner : {Vec3(hx - 1.0f, top, hz - 1.0f), Vec3(-hx + 1.0f, top, -hz + 1.0f)}) {
+    // Traffic lights on the two corners the lamp posts leave free.
+    for (const Vec3& corner : {Vec3(hx - 1.0f, top, -hz + 1.0f), Vec3(-hx + 1.0f, top, hz - 1.0f)}) {
         cylinder(corner + Vec3(0, 2.0f, 0), Vec3(0.14f, 4.0f, 0.14f), pole, true);
         b.box(corner + Vec3(0, 4.2f, 0), Vec3(0.4f, 1.1f, 0.4f), pole);
         const Color lights[] = {{0.9f, 0.15f, 0.1f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.2f, 0.85f, 0.3f, 1}};
         for (int k = 0; k < 3; ++k)
             b.box(corner + Vec3(0, 4.55f - 0.33f * static_cast<float>(k), 0), Vec3(0.44f, 0.2f, 0.44f), tinted(lights[k], bright));
     }
+}
+
+// A street's centre line between two crossings: the line itself, dashed lines between the lanes
+// on either side, and a zebra crossing over the street at each end, between the pavements.
+void lane(const Frame& f, const Color& line, std::vector<CityPart>& out) {
+    Builder b{f, out};
+    const Vec3 s = f.size;
+    const bool alongX = s.x > s.z;
+    const Vec3 along = alongX ? Vec3(1, 0, 0) : Vec3(0, 0, 1), across = alongX ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+    const float length = alongX ? s.x : s.z, width = std::min(s.x, s.z), y = 0.0f;
+    const float bright = std::clamp(std::max({line.r, line.g, line.b}) / 0.15f, 0.0f, 1.0f);
     const Color paint = tinted(Color{0.92f, 0.92f, 0.88f, 1}, bright);
-    const float street = 16.0f - 3.0f;  // the street between this kerb and the next block's
-    for (int k = 0; k < 6; ++k) {
-        const float u = -street * 0.5f + 1.2f + (street - 2.4f) * static_cast<float>(k) / 5.0f;
-        b.box(Vec3(hx + street * 0.5f + u, -s.y * 0.5f + 0.02f, hz - 3.0f), Vec3(0.7f, 0.04f, 3.2f), paint);
-        b.box(Vec3(hx - 3.0f, -s.y * 0.5f + 0.02f, hz + street * 0.5f + u), Vec3(3.2f, 0.04f, 0.7f), paint);
-    }
+    auto flat = [&](float l, float w) { return along * l + across * w + Vec3(0, s.y, 0); };
+    b.box(Vec3(0), s, line);
+    // The lane lines: 3 m dashes with 3 m gaps, 3.25 m either side of the centre.
+    constexpr float kLaneOffset = 3.25f, kDash = 3.0f;
+    const int dashes = std::max(1, static_cast<int>((length + kDash) / (2.0f * kDash)));
+    for (float side : {-1.0f, 1.0f})
+        for (int k = 0; k < dashes; ++k) {
+            const float at = (static_cast<float>(k) - 0.5f * static_cast<float>(dashes - 1)) * 2.0f * kDash;
+            b.box(along * at + across * (side * kLaneOffset) + Vec3(0, y, 0), flat(kDash, width * 0.6f), paint);
+        }
+    // The crossings: stripes across the carriageway (13 m between the kerbs), 3.5 m past each end.
+    constexpr float kCarriageway = 13.0f;
+    const int stripes = 7;
+    for (float end : {-1.0f, 1.0f})
+        for (int k = 0; k < stripes; ++k) {
+            const float u = -0.5f * kCarriageway + 1.0f + (kCarriageway - 2.0f) * static_cast<float>(k) / static_cast<float>(stripes - 1);
+            b.box(along * (end * (0.5f * length + 3.5f)) + across * u + Vec3(0, y, 0), flat(3.2f, 0.8f), paint);
+        }
 }
 
 }  // namespace citylooks
@@ -224,7 +243,7 @@ using namespace citylooks;
 bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
               std::vector<CityPart>& out) {
     const Frame f = frameOf(model);
-    if (look != "building" && look != "car" && look != "pavement") return false;
+    if (look != "building" && look != "car" && look != "pavement" && look != "lane") return false;
     // Far away, in the fog, the details would cost more than they show: the plain box.
     const float gap = glm::distance(Vec3(f.m[3]), viewer) - 0.5f * glm::length(f.size);
     if (gap > kDetailDistance) {
@@ -234,7 +253,7 @@ bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint
     if (look == "building") building(f, color, seed, viewer, out);
     else if (look == "car") car(f, color, out);
     else if (look == "pavement") pavement(f, color, seed, out);
-    else return false;
+    else lane(f, color, out);
     return true;
 }
 

@@ -6,9 +6,11 @@
 //               water tank, an aerial), and the darkened foot of the walls where the street
 //               meets them. The details follow the box's size in metres.
 //   "car":      body, cabin with its windows, four wheels, head and tail lights.
-//   "pavement": a block's pavement with its kerb, street lamps, trees, benches and bins along
-//               it, traffic lights on two corners and zebra crossings over the streets to its
-//               east and north (streets 16 m wide, the slab 1.5 m into them).
+//   "pavement": a block's pavement with its kerb, trees, benches and bins along it and traffic
+//               lights on the two corners the street lamps (breakable props of the scene) leave
+//               free (streets 16 m wide, the slab 1.5 m into them).
+//   "lane":     a street's centre line between two crossings, with dashed lines between the
+//               lanes either side and a zebra crossing over the street at each end.
 // Parts come out in world space; the same box and seed give the same parts.
 #pragma once
 

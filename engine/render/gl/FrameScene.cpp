@@ -103,6 +103,38 @@ void addRibbon(FrameScene& scene, const std::vector<Vec3>& points, float width, 
 
 }  // namespace
 
+std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const Mat4& model, float leg, uint32_t variant, float dt) {
+    const Vec3 position(model[3]);
+    Vec3 facing(model[2].x, 0.0f, model[2].z);
+    const float facingLength = glm::length(facing);
+    facing = facingLength > 1e-6f ? facing / facingLength : Vec3(0, 0, 1);
+    auto [it, fresh] = scene.strides.try_emplace(figure);
+    StrideTrack& t = it->second;
+    t.seen = scene.gathering;
+    if (fresh) {
+        t.position = position;
+        t.cycle = static_cast<float>(variant % 1000u) / 1000.0f;  // a crowd does not step in time
+        return std::nullopt;
+    }
+    if (dt > 0.0f) {
+        Vec3 moved = position - t.position;
+        moved.y = 0.0f;
+        t.position = position;
+        if (glm::length(moved) > 60.0f * dt + 2.0f) {  // put somewhere else: no stride across that
+            t.measured = false;
+            return std::nullopt;
+        }
+        const float along = glm::dot(moved, facing);
+        const float now = along / dt;
+        t.speed = t.measured ? t.speed + (now - t.speed) * (1.0f - std::exp(-dt / 0.12f)) : now;
+        t.measured = true;
+        t.cycle += along / strideLength(leg, t.speed);
+        t.cycle -= std::floor(t.cycle);
+    }
+    if (!t.measured) return std::nullopt;
+    return Stride{t.speed, leg, t.cycle};
+}
+
 // How strongly a figure shows it was just struck, 1 at the blow fading to 0: the first third
 // of a hit or death state.
 float hitMarker(std::string_view state, float normalizedTime) {
@@ -142,7 +174,13 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     auto glow = std::move(scene.glowParticles);
     auto soft = std::move(scene.softParticles);
     auto lines = std::move(scene.lineTriangles);
+    auto strides = std::move(scene.strides);
+    const double strideClock = scene.strideClock;
+    const unsigned gathering = scene.gathering + 1;
     scene.clear();
+    scene.strides = std::move(strides);
+    scene.strideClock = strideClock;
+    scene.gathering = gathering;
     scene.shapes = std::move(shapes);
     scene.glowParticles = std::move(glow);
     scene.softParticles = std::move(soft);
@@ -188,7 +226,12 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             scene.toSun = -glm::normalize(l->transform().forward());
             scene.sunColor = rgb(l->color) * l->intensity * 0.85f;
         } else {
-            flashes.push_back(PointFlash{l->transform().position(), l->range, rgb(l->color) * l->intensity});
+            // A light beside a burst is its flash: it fades over the first part of the burst and
+            // is out once the burst is over.
+            float power = l->intensity;
+            if (const auto* burst = l->gameObject().getComponent<ParticleEffect>(); burst && !burst->loop && burst->playCount() > 0)
+                power *= burst->isPlaying() ? std::max(0.0f, 1.0f - burst->age() / std::max(0.35f * burst->duration, 0.05f)) : 0.0f;
+            if (power > 0.0f) flashes.push_back(PointFlash{l->transform().position(), l->range, rgb(l->color) * power});
         }
     }
     if (!scene.sunOn) {
@@ -231,6 +274,11 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         shadowPlanes = frustumPlanes(scene.shadowViewProjection);
     }
 
+    // Game time since the last gathering: the figures' strides follow it (slow motion slows
+    // them, a paused game holds them).
+    const float dt = scene.strideClock >= 0.0 ? static_cast<float>(std::max(0.0, world.time() - scene.strideClock)) : 0.0f;
+    scene.strideClock = world.time();
+
     Sorter sorter{scene, viewPlanes, scene.shadows ? &shadowPlanes : nullptr};
     std::vector<RigPart> parts;
     std::vector<CityPart> city;
@@ -263,10 +311,14 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         const Animator* a = r->gameObject().getComponent<Animator>();
         if (!a) a = r->gameObject().getComponentInParent<Animator>();
         const bool animated = a && a->hasController() && a->isActiveAndEnabled();
-        const Pose pose = animated ? poseFor(a->currentStateName(), a->normalizedTime())
-                                   : poseFor("Idle", static_cast<float>(world.time() * 0.5));
+        const uint32_t variant = figureVariant(r->transform());
+        const float leg = 0.5f * figureHeight(rig, variant) * maxScale(model);
+        const std::optional<Stride> tracked = trackStride(scene, r, model, leg, variant, dt);
+        const Stride* stride = tracked ? &*tracked : nullptr;
+        const Pose pose = animated ? poseFor(a->currentStateName(), a->normalizedTime(), stride, &rig)
+                                   : poseFor("Idle", static_cast<float>(world.time() * 0.5), stride, &rig);
         parts.clear();
-        buildRig(rig, pose, r->color(), parts, figureVariant(r->transform()));
+        buildRig(rig, pose, r->color(), parts, variant);
         const float struck = rig.hero || !animated ? 0.0f : hitMarker(a->currentStateName(), a->normalizedTime());
         for (RigPart& p : parts) {
             if (struck > 0.5f) {  // the struck figure blinks white
@@ -284,14 +336,16 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     if (auto* rs = world.system<RenderSystem>()) {
         for (ParticleEffect* e : rs->particles()) {
             if (!e->isPlaying() || !e->isActiveAndEnabled()) continue;
-            const ParticleLook& look = particleLook(e->effect);
             const Transform& t = e->transform();
             const Vec3 s = t.lossyScale();
             const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z), 0.05f});
-            emitParticles(look, e->age(), mixSeed(e, e->playCount()), t.position(), t.rotation(), e->color, scale,
-                          look.additive ? scene.glowParticles : scene.softParticles);
+            emitEffect(e->effect, e->age(), mixSeed(e, e->playCount()), t.position(), t.rotation(), e->color, scale,
+                       scene.glowParticles, scene.softParticles);
         }
     }
+
+    // Figures not drawn this time start their stride afresh when they come back.
+    std::erase_if(scene.strides, [&](const auto& entry) { return entry.second.seen != scene.gathering; });
 
     for (LineRenderer* l : world.allOfType<LineRenderer>())
         if (l->isActiveAndEnabled()) addRibbon(scene, l->worldPositions(), l->width, l->color);

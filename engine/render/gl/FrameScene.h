@@ -9,7 +9,9 @@
 #include "engine/render/gl/ParticleLooks.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace st {
@@ -56,6 +58,16 @@ struct LineVertex {
     Color color;
 };
 
+// Where a figure was when last drawn, and its stride so far: kept from frame to frame so that
+// its walk follows the ground it covers.
+struct StrideTrack {
+    Vec3 position{0.0f};
+    float speed = 0.0f;   // along its facing, smoothed over a few frames
+    float cycle = 0.0f;
+    bool measured = false;  // seen on two frames at least
+    unsigned seen = 0;      // the gathering that saw it last
+};
+
 struct FrameScene {
     ViewInfo view;
     bool sunOn = false;
@@ -79,6 +91,11 @@ struct FrameScene {
     int objects = 0;     // shapes and characters drawn
     int characters = 0;
     int culled = 0;      // instances left out of the camera's view
+    // Kept across gatherings (clear leaves them): the figures' strides, by renderer, and the
+    // game clock of the last gathering.
+    std::unordered_map<const void*, StrideTrack> strides;
+    double strideClock = -1.0;
+    unsigned gathering = 0;
 
     void clear();
 };
@@ -92,6 +109,13 @@ struct CollectOptions {
 // Fills `scene` (cleared first) from the world's active camera, lights, renderers, effects,
 // lines, terrains and post-process profiles.
 void collectScene(World& world, const CollectOptions& options, FrameScene& scene);
+
+// Follows a figure (any key that stays its own while it is drawn) to the position of `model` at
+// game time `dt` after the last gathering: its speed along its facing and its stride cycle,
+// which advances by the ground covered over strideLength(leg, speed), so a standing foot stays
+// where it was put. None until the figure has been seen twice in a row, and after it jumps
+// elsewhere.
+std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const Mat4& model, float leg, uint32_t variant, float dt);
 
 // How strongly a figure in animator state `state` shows that it was just struck (it blinks white
 // and a burst marks it): 1 at the blow, fading to 0 over the first third of a hit or death state.

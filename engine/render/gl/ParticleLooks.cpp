@@ -33,27 +33,56 @@ ParticleLook makeLook(bool loop, int count, float rate, float life, float speed,
     return l;
 }
 
-const std::vector<std::pair<const char*, ParticleLook>>& looks() {
+// Each effect's layers: its own look first (the effect's colour tints it), then the looks drawn
+// with it. Names are matched in this order, so "landing dust" is a landing, not plain dust.
+const std::vector<std::pair<const char*, std::vector<ParticleLook>>>& looks() {
     const Vec3 up(0, 1, 0), ahead(0, 0, 1), none(0.0f), fall(0, -9.8f, 0);
-    static const std::vector<std::pair<const char*, ParticleLook>> table = {
-        {"spark", makeLook(false, 40, 0, 0.5f, 8, 1, up, fall, 0.5f, 0.12f, 0.03f, {1, 0.95f, 0.6f, 1}, {1, 0.5f, 0.1f, 0}, true)},
-        {"smoke", makeLook(true, 0, 12, 2.5f, 1.2f, 0.3f, up, {0, 0.5f, 0}, 0.4f, 0.5f, 2.0f, {0.55f, 0.55f, 0.55f, 0.6f},
-                           {0.4f, 0.4f, 0.4f, 0}, false)},
-        {"dust", makeLook(false, 30, 0, 1.0f, 3, 0.9f, up, {0, -1, 0}, 1.5f, 0.4f, 1.5f, {0.7f, 0.62f, 0.5f, 0.7f},
-                          {0.7f, 0.62f, 0.5f, 0}, false)},
-        {"fire", makeLook(true, 0, 45, 0.8f, 1.6f, 0.3f, up, {0, 1.2f, 0}, 0.3f, 0.7f, 0.15f, {1, 0.55f, 0.15f, 0.55f}, {0.8f, 0.15f, 0.02f, 0}, true)},
-        {"flame", makeLook(true, 0, 45, 0.8f, 1.6f, 0.3f, up, {0, 1.2f, 0}, 0.3f, 0.7f, 0.15f, {1, 0.55f, 0.15f, 0.55f}, {0.8f, 0.15f, 0.02f, 0}, true)},
-        {"explo", makeLook(false, 80, 0, 0.9f, 10, 1, up, {0, -2, 0}, 2.5f, 0.8f, 2.5f, {1, 0.85f, 0.4f, 1}, {0.4f, 0.1f, 0.05f, 0}, true)},
-        {"blast", makeLook(false, 80, 0, 0.9f, 10, 1, up, {0, -2, 0}, 2.5f, 0.8f, 2.5f, {1, 0.85f, 0.4f, 1}, {0.4f, 0.1f, 0.05f, 0}, true)},
-        {"magic", makeLook(true, 0, 50, 0.8f, 2, 1, up, {0, 0.8f, 0}, 0.5f, 0.25f, 0.0f, {0.7f, 0.5f, 1, 1}, {0.3f, 0.6f, 1, 0}, true)},
-        {"majic", makeLook(true, 0, 50, 0.8f, 2, 1, up, {0, 0.8f, 0}, 0.5f, 0.25f, 0.0f, {0.7f, 0.5f, 1, 1}, {0.3f, 0.6f, 1, 0}, true)},
-        {"spell", makeLook(true, 0, 50, 0.8f, 2, 1, up, {0, 0.8f, 0}, 0.5f, 0.25f, 0.0f, {0.7f, 0.5f, 1, 1}, {0.3f, 0.6f, 1, 0}, true)},
-        {"blood", makeLook(false, 25, 0, 0.45f, 5, 0.8f, up, fall, 0.3f, 0.15f, 0.08f, {0.7f, 0.05f, 0.05f, 1}, {0.4f, 0, 0, 0}, false)},
-        {"hit", makeLook(false, 24, 0, 0.35f, 6, 1, up, none, 3, 0.2f, 0.02f, {1, 1, 0.8f, 1}, {1, 0.7f, 0.3f, 0}, true)},
-        {"muzzle", makeLook(false, 12, 0, 0.12f, 6, 0.15f, ahead, none, 0, 0.3f, 0.1f, {1, 0.9f, 0.5f, 1}, {1, 0.5f, 0.1f, 0}, true)},
-        {"flash", makeLook(false, 12, 0, 0.12f, 6, 0.15f, ahead, none, 0, 0.3f, 0.1f, {1, 0.9f, 0.5f, 1}, {1, 0.5f, 0.1f, 0}, true)},
+    const ParticleLook fireball = makeLook(false, 40, 0, 0.7f, 9, 0.6f, up, {0, 1, 0}, 3.5f, 2.2f, 4.5f, {1, 0.85f, 0.45f, 1},
+                                           {0.6f, 0.15f, 0.05f, 0}, true);
+    const ParticleLook sparks = makeLook(false, 45, 0, 0.9f, 22, 0.55f, up, fall, 1.2f, 0.25f, 0.08f, {1, 0.95f, 0.7f, 1},
+                                         {1, 0.5f, 0.1f, 0}, true);
+    const ParticleLook smoke = makeLook(false, 22, 0, 1.2f, 12, 0.2f, up, {0, 5, 0}, 1.5f, 2.5f, 6.5f, {0.3f, 0.28f, 0.26f, 0.75f},
+                                        {0.45f, 0.43f, 0.4f, 0}, false);
+    // Dust thrown out low all round, as where a shell digs its crater or the giant comes down.
+    const ParticleLook dustRing = makeLook(false, 26, 0, 1.2f, 18, 0.48f, up, {0, -2, 0}, 3, 1.5f, 4.5f, {0.55f, 0.48f, 0.38f, 0.7f},
+                                           {0.6f, 0.55f, 0.45f, 0}, false);
+    const std::vector<ParticleLook> explosion = {fireball, sparks, smoke, dustRing};
+    const ParticleLook magic = makeLook(true, 0, 50, 0.8f, 2, 1, up, {0, 0.8f, 0}, 0.5f, 0.25f, 0.0f, {0.7f, 0.5f, 1, 1}, {0.3f, 0.6f, 1, 0}, true);
+    const ParticleLook flame = makeLook(true, 0, 45, 0.8f, 1.6f, 0.3f, up, {0, 1.2f, 0}, 0.3f, 0.7f, 0.15f, {1, 0.55f, 0.15f, 0.55f},
+                                        {0.8f, 0.15f, 0.02f, 0}, true);
+    const ParticleLook flash = makeLook(false, 14, 0, 0.12f, 7, 0.15f, ahead, none, 0, 0.45f, 0.12f, {1, 0.9f, 0.5f, 1}, {1, 0.5f, 0.1f, 0}, true);
+    const ParticleLook landing = makeLook(false, 36, 0, 1.1f, 9, 0.46f, up, {0, -1.5f, 0}, 2.8f, 1.0f, 3.6f, {0.66f, 0.6f, 0.5f, 0.75f},
+                                          {0.7f, 0.64f, 0.54f, 0}, false);
+    static const std::vector<std::pair<const char*, std::vector<ParticleLook>>> table = {
+        {"spark", {makeLook(false, 40, 0, 0.5f, 8, 1, up, fall, 0.5f, 0.12f, 0.03f, {1, 0.95f, 0.6f, 1}, {1, 0.5f, 0.1f, 0}, true)}},
+        {"smoke", {makeLook(true, 0, 12, 2.5f, 1.2f, 0.3f, up, {0, 0.5f, 0}, 0.4f, 0.5f, 2.0f, {0.55f, 0.55f, 0.55f, 0.6f},
+                            {0.4f, 0.4f, 0.4f, 0}, false)}},
+        {"landing", {landing}},
+        {"crater", {dustRing}},
+        {"dust", {makeLook(false, 30, 0, 1.0f, 3, 0.9f, up, {0, -1, 0}, 1.5f, 0.4f, 1.5f, {0.7f, 0.62f, 0.5f, 0.7f},
+                           {0.7f, 0.62f, 0.5f, 0}, false)}},
+        {"fire", {flame}},
+        {"flame", {flame}},
+        {"explo", explosion},
+        {"blast", explosion},
+        {"magic", {magic}},
+        {"majic", {magic}},
+        {"spell", {magic}},
+        {"blood", {makeLook(false, 25, 0, 0.45f, 5, 0.8f, up, fall, 0.3f, 0.15f, 0.08f, {0.7f, 0.05f, 0.05f, 1}, {0.4f, 0, 0, 0}, false)}},
+        {"hit", {makeLook(false, 24, 0, 0.35f, 6, 1, up, none, 3, 0.2f, 0.02f, {1, 1, 0.8f, 1}, {1, 0.7f, 0.3f, 0}, true)}},
+        {"muzzle", {flash}},
+        {"flash", {flash}},
     };
     return table;
+}
+
+const std::vector<ParticleLook>& layersOf(std::string_view effect) {
+    std::string name(effect);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [key, layers] : looks())
+        if (name.find(key) != std::string::npos) return layers;
+    static const std::vector<ParticleLook> puff(1);
+    return puff;
 }
 
 // A number in [0, 1) drawn from (seed, particle, channel).
@@ -80,13 +109,16 @@ Color lerp(const Color& a, const Color& b, float u) {
 
 }  // namespace
 
-const ParticleLook& particleLook(std::string_view effect) {
-    std::string name(effect);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const auto& [key, look] : looks())
-        if (name.find(key) != std::string::npos) return look;
-    static const ParticleLook puff;
-    return puff;
+const ParticleLook& particleLook(std::string_view effect) { return layersOf(effect).front(); }
+
+void emitEffect(std::string_view effect, float age, uint32_t seed, const Vec3& origin, const Quat& axes, const Color& tint,
+                float scale, std::vector<Billboard>& glow, std::vector<Billboard>& soft) {
+    const std::vector<ParticleLook>& layers = layersOf(effect);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const ParticleLook& look = layers[i];
+        emitParticles(look, age, i == 0 ? seed : hash32(seed + static_cast<uint32_t>(i) * 0x632be5abu), origin, axes,
+                      i == 0 ? tint : Color{1, 1, 1, tint.a}, scale, look.additive ? glow : soft);
+    }
 }
 
 void emitParticles(const ParticleLook& look, float age, uint32_t seed, const Vec3& origin, const Quat& axes,

@@ -1,5 +1,7 @@
-// What a particle effect looks like, by the effect's name ("sparks", "smoke", "dust", "fire",
-// "explosion", "magic", "blood", "muzzle"; anything else gets a plain puff), and the particles
+// What a particle effect looks like, by the effect's name ("sparks", "smoke", "dust", "landing",
+// "crater", "fire", "explosion", "magic", "blood", "muzzle"; anything else gets a plain puff): one
+// look or several layered (an explosion is a fireball, sparks, smoke and dust thrown out low all
+// round), and the particles
 // of a playing effect at its age. Particles are worked out from the age alone (each from its own
 // hashed random numbers), so effects need no stored state and stand still with the game clock.
 #pragma once
@@ -27,6 +29,7 @@ struct ParticleLook {
     bool additive = false;    // glows (added to what lies behind) rather than covering it
 };
 
+// The first layer of an effect (its own look).
 const ParticleLook& particleLook(std::string_view effect);
 
 struct Billboard {
@@ -40,5 +43,11 @@ struct Billboard {
 // multiplies the colours and `scale` the sizes, speeds and distances.
 void emitParticles(const ParticleLook& look, float age, uint32_t seed, const Vec3& origin, const Quat& axes,
                    const Color& tint, float scale, std::vector<Billboard>& out);
+
+// Appends the live particles of every layer of `effect` to the glowing or the covering ones, as
+// emitParticles does for one look; `tint` colours the effect's own look, the layers drawn with it
+// keep their colours.
+void emitEffect(std::string_view effect, float age, uint32_t seed, const Vec3& origin, const Quat& axes, const Color& tint,
+                float scale, std::vector<Billboard>& glow, std::vector<Billboard>& soft);
 
 }  // namespace st::gl

@@ -410,6 +410,14 @@ void Renderer::uiPass(int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void Renderer::observe(World& world, int width, int height) {
+    CollectOptions co;
+    co.aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    co.shadowMapSize = options_.shadowMapSize;
+    co.shadows = options_.shadows && static_cast<bool>(shadowMap_);
+    collectScene(world, co, scene_);
+}
+
 void Renderer::render(World& world, int width, int height) {
     stats_ = RenderStats{};
     if (!ok() || width <= 0 || height <= 0) return;
@@ -426,11 +434,7 @@ void Renderer::render(World& world, int width, int height) {
         glFinish();
         last = std::chrono::steady_clock::now();
     }
-    CollectOptions co;
-    co.aspect = static_cast<float>(width) / static_cast<float>(height);
-    co.shadowMapSize = options_.shadowMapSize;
-    co.shadows = options_.shadows && static_cast<bool>(shadowMap_);
-    collectScene(world, co, scene_);
+    observe(world, width, height);
     stats_.objects = scene_.objects;
     stats_.characters = scene_.characters;
     stats_.culled = scene_.culled;

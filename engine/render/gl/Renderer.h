@@ -68,6 +68,9 @@ public:
 
     // Draws one frame of `width` × `height` pixels into the bound framebuffer.
     void render(World& world, int width, int height);
+    // Gathers the frame without drawing it: the figures' strides follow the world as if it had
+    // been drawn (render does this first).
+    void observe(World& world, int width, int height);
 
     bool debugOverlay = false;
     float density = 1.0f;  // pixels per density-independent point of the display (banners)

@@ -87,6 +87,9 @@ TEST_F(Craters, ACraterIsAConeFullyDeepAtItsCentreShallowOnItsRimAndUntouchedAtI
     std::vector<float> ring = {h(31, 32), h(33, 32), h(32, 31), h(32, 33), h(31, 31), h(33, 33)};
     std::sort(ring.begin(), ring.end());
     EXPECT_GT(ring.back(), ring.front());
+
+    // The crater goes to the trace.
+    EXPECT_EQ(trace.of("crater"), (std::vector<Json>{Json{{"object", "Ground"}, {"x", 32.0}, {"z", 32.0}, {"size", 10.0}}}));
 }
 
 TEST_F(Craters, TheColliderFeelsTheCraterAtTheNextRayAndTheRendererGetsOnlyTheTwoBlocks) {
@@ -142,11 +145,13 @@ TEST_F(Craters, ACraterByTheMapsEdgeKeepsThePartOnTheMap) {
         EXPECT_FLOAT_EQ(h(c.keptCol, c.keptRow), 0.5f) << c.at.x << "," << c.at.z;
         EXPECT_EQ(weights(c.col, c.row), (std::vector<float>{0, 0, 1}));
     }
-    // Wholly off the map: nothing dug, nothing refused.
+    EXPECT_EQ(trace.of("crater").size(), 3u);
+    // Wholly off the map: nothing dug, nothing refused, no crater in the trace.
     const uint64_t v = data().version();
     d.DestroyTerrain(Vec3(200, 10, -90), 10.0f);
     EXPECT_EQ(data().version(), v);
     EXPECT_EQ(logLines("refused"), 0u);
+    EXPECT_EQ(trace.of("crater").size(), 3u);
 }
 
 TEST_F(Craters, ALayerNumberOutsideTheMapZeroesEveryLayerOfTheDisc) {

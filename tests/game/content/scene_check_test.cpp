@@ -161,6 +161,9 @@ const BreakCase kBreaks[] = {
              if (o["name"] == "CarNS1") o["components"]["ForceImpact"]["mat"] = nullptr;
      },
      "District/CarNS1: ForceImpact.mat is empty"},
+    {"NoGroundForTheHumanForm", "scenes/Level2.json",
+     [](Json& l) { l["objects"][1]["children"][0]["layer"] = "Default"; },
+     "scenes/Level2.json Level2: a level needs ground on layer 10 for the human form to land on"},
     {"ExplosionThatStays", "templates/missions.json",
      [](Json& t) {
          for (Json& x : t["templates"])

@@ -1,17 +1,22 @@
 // The game's scenes run in a complete engine: each one loads and runs a few seconds with no error
 // and no complaint about its data; the road from the main menu to a level works by its buttons;
-// a level pauses, resumes, restarts, goes home and is lost when its time runs out; Level2
+// a level pauses, resumes, restarts, goes home and is lost when its time runs out; the flying
+// giant is brought down to land; Level2
 // exchanges the player's forms.
 #include "ContentWorld.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraSystem.h"
 #include "engine/ui/Button.h"
 #include "game/content/ThirdPersonCamera.h"
+#include "game/enemies/BruteEnemyScript.h"
+#include "game/enemies/EnemyScript.h"
 #include "game/enemies/GunShoot.h"
+#include "game/level/FlyDown.h"
 #include "game/level/GameManager.h"
 #include "game/level/HumanScript.h"
 #include "game/level/PlayerScript.h"
@@ -41,7 +46,11 @@ TEST_P(EveryScene, LoadsAndRunsWithoutErrorsOrComplaints) {
     for (const std::string& c : cw.dataComplaints()) ADD_FAILURE() << c;
     if (GetParam().rfind("Level", 0) == 0 && GetParam() != "Level_selection") {
         const GameManager* gm = cw.world.findAllOfType<GameManager>().front();
-        EXPECT_GT(gm->enemyCount, 10);  // a dozen and more, none woken yet
+        // A dozen enemies and more, some of them asleep or still to come out (a mission
+        // chain's); some stand from the start, so the level does not end at once.
+        const size_t enemies = cw.world.allOfType<EnemyScript>().size() + cw.world.allOfType<BruteEnemyScript>().size();
+        EXPECT_GT(enemies, 10u);
+        EXPECT_GT(gm->enemyCount, 3);
         EXPECT_FALSE(gm->islevelfailed);
         EXPECT_EQ(cw.world.timeScale(), 1.0f);
         ASSERT_NE(activeCamera(cw.world), nullptr);
@@ -65,6 +74,14 @@ TEST(TheRoadToALevel, MenuSelectionLoadingScreenLevel) {
     EXPECT_NE(cw.world.find("Canvas/Locks/Lock2"), nullptr);
     EXPECT_NE(cw.world.find("Canvas/Locks/Lock10"), nullptr);
     EXPECT_FALSE(cw.world.find("Canvas/GoButton")->getComponent<Button>()->accepts());
+    // A tap on a lock is answered: it shakes and its sound plays, and nothing is chosen.
+    cw.trace.clear();
+    cw.tap("Canvas/Locks/Lock3");
+    cw.frames(2);
+    EXPECT_EQ(cw.trace.of("locked").size(), 1u);
+    ASSERT_EQ(cw.trace.of("cue").size(), 1u);
+    EXPECT_EQ(cw.trace.of("cue").front()["clip"], "Locked");
+    EXPECT_EQ(cw.host.settings().getString("leveltoloadz"), "");
     cw.click("Canvas/Levels/Level1");
     cw.frames(3);
     EXPECT_EQ(cw.host.settings().getString("leveltoloadz"), "Level1");
@@ -130,6 +147,55 @@ TEST_F(LevelOne, TheLevelIsLostWhenItsTimeRunsOut) {
     EXPECT_EQ(cw.scene(), "Level1");
     EXPECT_EQ(cw.world.timeScale(), 1.0f);
     EXPECT_NE(cw.world.find("Canvas/GiantControls"), nullptr);
+}
+
+// Played on the keyboard: jump, fly, climb, then hold G. The descent stops where the floor
+// probe finds the street, the flight ends there and the giant lands: on its feet, the landing
+// played, the ground controls back and the flight controls gone.
+TEST_F(LevelOne, HoldingDescendBringsTheFlyingGiantDownToLand) {
+    GameObject* giant = cw.world.find("Level/Giant");
+    ASSERT_NE(giant, nullptr);
+    auto* player = giant->getComponent<PlayerScript>();
+    auto* anim = giant->getComponent<Animator>();
+    const float street = giant->transform().position().y;
+    auto hold = [&](const char* key, double s) {
+        cw.world.input().setKey(key, true);
+        cw.seconds(s);
+        cw.world.input().setKey(key, false);
+        cw.frames(1);
+    };
+    hold("space", 0.05);  // a key clicks its button as it comes up
+    cw.seconds(0.3);
+    hold("f", 0.05);
+    ASSERT_TRUE(player->flying);
+    hold("u", 2.0);
+    ASSERT_GT(giant->transform().position().y, street + 20.0f);
+
+    cw.world.input().setKey("g", true);
+    float leftFlightAt = -1.0f;
+    std::vector<std::string> states;
+    for (int i = 0; i < 6 * 60; ++i) {
+        cw.frames(1);
+        if (leftFlightAt < 0.0f && !player->flying) leftFlightAt = giant->transform().position().y - street;
+        if (states.empty() || states.back() != anim->currentStateName()) states.push_back(anim->currentStateName());
+    }
+    cw.world.input().setKey("g", false);
+    cw.frames(1);
+    ASSERT_GE(leftFlightAt, 0.0f) << "still flying " << giant->transform().position().y - street << " m up";
+    EXPECT_LE(leftFlightAt, 2.6f);  // within the probe's reach of the street, not in mid-air
+    EXPECT_NEAR(giant->transform().position().y, street, 0.1f);
+    EXPECT_TRUE(giant->getComponent<CharacterController>()->isGrounded());
+    EXPECT_NE(std::find(states.begin(), states.end(), "Land"), states.end());
+    EXPECT_FALSE(anim->getBool("Fly"));
+    EXPECT_FALSE(anim->getBool("Jump"));
+    for (const char* shown : {"Punch", "Kick", "Jump"})
+        EXPECT_NE(cw.world.find(std::string("Canvas/GiantControls/") + shown), nullptr) << shown;
+    for (const char* hidden : {"FlyUp", "FlyDown", "FlyButton"})
+        EXPECT_EQ(cw.world.find(std::string("Canvas/GiantControls/") + hidden), nullptr) << hidden;
+    // The next flight starts with nothing held.
+    GameObject* down = cw.world.findAllOfType<GameManager>().front()->flyDown.get();
+    ASSERT_NE(down, nullptr);
+    EXPECT_FALSE(down->getComponent<FlyDown>()->buttonpressed);
 }
 
 TEST_F(LevelOne, AWokenGunmanComesInAndBothItsShotsHitTheGiant) {

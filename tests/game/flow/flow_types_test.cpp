@@ -55,7 +55,7 @@ TEST(FlowTypes, EveryClassWithItsFieldsAndHandlers) {
          {"OnClickLevel", "NextButton", "BackButton", "loadScene", "LevelDisable"}},
         {"resume", {"pausemenu", "levelname"}, {"nextlevel"}},
         {"level_selection", {"levelname"}, {}},
-        {"LockedLevel", {"amplitude", "seconds", "swings"}, {"shake"}},
+        {"LockedLevel", {"amplitude", "seconds", "swings", "sound"}, {"shake"}},
         {"Loading", {"async", "sceneName", "perx", "bar", "problem"}, {"ProgressBarCount", "ActivateScene"}},
         {"LoadingLevel", {}, {"load"}},
         {"LevelHint", {"levels", "hints"}, {}},

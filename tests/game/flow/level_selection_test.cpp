@@ -170,13 +170,16 @@ TEST_F(SelectionScreen, BackButtonLeavesForTheMainMenu) {
 }
 
 // A tap on a lock shakes it for a moment, on real time (also with the game clock stopped), and
-// leaves it where it stood; a second tap while it shakes does not move its resting place.
+// leaves it where it stood; a second tap while it shakes does not move its resting place. Each
+// tap plays the lock's sound through the audio manager.
 TEST(LockedLevel, ATapShakesTheLockAndItComesBackToRest) {
     FlowWorld fw;
+    fw.audioManager();
     GameObject& lock = fw.world.createObject("Lock3");
     auto& rect = lock.addComponent<RectTransform>();
     rect.anchoredPosition = Vec2(100, 50);
     auto& locked = lock.addComponent<LockedLevel>();
+    locked.sound = "lock";
     fw.world.setTimeScale(0.0f);
     fw.frames(1);
     locked.shake();
@@ -192,6 +195,10 @@ TEST(LockedLevel, ATapShakesTheLockAndItComesBackToRest) {
     fw.frames(30);
     EXPECT_EQ(rect.anchoredPosition, Vec2(100, 50));
     EXPECT_EQ(fw.trace.of("locked").size(), 2u);
+    EXPECT_EQ(fw.cues(), (std::vector<std::string>{"lock", "lock"}));
+    locked.sound.clear();  // a lock without a sound shakes silently
+    locked.shake();
+    EXPECT_EQ(fw.cues().size(), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Rising and descending in flight: the controls' press and release events, the ceiling, the floor
-// probe, the lowest height, and the scaled frame time.
+// probe, the lowest height, the scaled frame time, and the landing at the end of a descent.
 #include "LevelFixture.h"
 
 #include "engine/ui/Button.h"
@@ -7,8 +7,10 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/level/FlightFeedback.h"
+#include "game/level/FlightLanding.h"
 #include "game/level/FlyDown.h"
 #include "game/level/FlyUpScript.h"
+#include "game/level/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,80 @@ TEST(Flight, ClimbAndSinkFollowTheTimeScale) {
         f.lw.frames(10, 0.02f);
         EXPECT_NEAR(f.height(), 20.0f * scale, 1e-3f);
         EXPECT_NEAR(other.transform().localPosition().y, -20.0f * scale, 1e-3f);
+    }
+}
+
+struct LandingCase {
+    const char* name;
+    bool flying;        // fly mode is on when the descend control is pressed
+    const char* floor;  // the street's tag
+    double held;        // seconds the control is held (from 10 m up)
+    bool landed;        // flight over and the giant on its feet
+};
+
+// A descent ends the flight only when it has been held down to a floor: let go above it, over a
+// street the probe does not take for a floor, or with fly mode off (where the toggle would start
+// a flight), nothing changes.
+TEST(FlightLanding, AHeldDescentThatReachesTheFloorEndsTheFlight) {
+    const LandingCase cases[] = {
+        {"held down to the street", true, "Floor", 3.0, true},
+        {"let go 4 m up", true, "Floor", 0.5, false},
+        {"over an untagged street", true, "Untagged", 3.0, false},
+        {"fly mode off, standing", false, "Floor", 1.0, false},
+    };
+    for (const LandingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelWorld lw;
+        lw.ground().setTag(c.floor);
+        Giant g = makeGiant(lw, Vec3(0, 0.1f, 0));
+        auto& gm = lw.world.createObject("GameManager").addComponent<GameManager>();
+        gm.time = gm.time2 = 100;
+        lw.world.createObject("Enemy").setTag("Surrender");
+        gm.playerScript = g.player;
+        gm.anim = g.anim;
+        GameObject& up = lw.world.createObject("FlyUp");
+        up.setActive(false);
+        auto& down = lw.world.createObject("FlyDown").addComponent<FlyDown>();
+        down.tron = g.object;
+        down.rayheight = 2.5f;
+        down.downSpeed = 12.0f;
+        auto& landing = down.gameObject().addComponent<FlightLanding>();
+        landing.descent = &down;
+        landing.level = &gm;
+        gm.flyUp = &up;
+        gm.flyDown = &down.gameObject();
+        Button& control = flyControl(lw.world, "FlyDownButton", down);
+        lw.seconds(0.5);
+        if (c.flying) {
+            g.player->Jump();  // fly mode is entered from a jump
+            lw.seconds(0.3);
+            gm.flyFunction();
+            g.object->transform().setPosition(Vec3(0, 10, 0));
+            lw.frames(2);
+            ASSERT_EQ(g.state(), "Fly");
+        }
+        // Every change of fly mode is counted: a landing is one, and nothing toggles it back.
+        int toggles = 0;
+        bool was = g.player->flying;
+        auto watch = [&](double s) {
+            for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
+                lw.frames(1);
+                toggles += g.player->flying != was;
+                was = g.player->flying;
+            }
+        };
+        control.press();
+        watch(c.held);
+        control.release();
+        watch(3);
+        EXPECT_EQ(toggles, c.landed ? 1 : 0);
+        EXPECT_EQ(g.player->flying, c.flying && !c.landed);
+        EXPECT_EQ(up.activeSelf(), c.flying && !c.landed);
+        if (c.landed) {
+            EXPECT_TRUE(g.onGround());
+            EXPECT_EQ(g.state(), "Idle");
+            EXPECT_FALSE(g.flag("Jump"));
+        }
     }
 }
 

@@ -1,0 +1,61 @@
+// The bot's outcome line says what the level asked of it: mission points walked into and bus
+// stops reached where the level has them, flights when it flew, and always the discs and the
+// magic; the tests' reader of the line gets back every count the bot wrote.
+#include "apps/autoplay/AutoPlayer.h"
+#include "helpers/AutoplayRun.h"
+
+#include <gtest/gtest.h>
+
+namespace st::test {
+namespace {
+
+TEST(OutcomeLine, SaysWhatTheLevelAskedAndReadsBack) {
+    struct Case {
+        int missionPoints, busStops, flights, discs, magic;
+        const char* tail;  // the line after the enemies' count and time
+    } cases[] = {
+        {-1, -1, 0, 6, 3, ", 6 discs, 3 magic"},                          // a plain street fight
+        {3, -1, 0, 1, 1, ", 3 mission points, 1 disc, 1 magic"},
+        {1, -1, 0, 0, 0, ", 1 mission point, 0 discs, 0 magic"},          // none used: still said
+        {0, -1, 0, 2, 2, ", 0 mission points, 2 discs, 2 magic"},         // points left unvisited
+        {-1, 2, 0, 5, 2, ", 2 bus stops, 5 discs, 2 magic"},
+        {-1, 1, 0, 5, 2, ", 1 bus stop, 5 discs, 2 magic"},
+        {-1, -1, 1, 4, 1, ", 1 flight, 4 discs, 1 magic"},
+        {2, 3, 2, 9, 4, ", 2 mission points, 3 bus stops, 2 flights, 9 discs, 4 magic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        autoplay::LevelOutcome o;
+        o.level = "Level4";
+        o.won = true;
+        o.timeLeft = 95.5f;
+        o.health = 241;
+        o.maxHealth = 300;
+        o.enemies = 19;
+        o.standing = 0;
+        o.playedSeconds = 150.3;
+        o.missionPoints = c.missionPoints;
+        o.busStops = c.busStops;
+        o.flights = c.flights;
+        o.discs = c.discs;
+        o.magic = c.magic;
+        const std::string line = o.line();
+        EXPECT_EQ(line, std::string("Level4 won: 1:35 left, health 241/300, 19 of 19 enemies down in 150.3 s") + c.tail);
+
+        const auto back = botOutcome("autoplay: " + line + "\n");
+        ASSERT_TRUE(back) << line;
+        EXPECT_EQ(back->level, "Level4");
+        EXPECT_TRUE(back->won);
+        EXPECT_EQ(back->secondsLeft, 95);
+        EXPECT_EQ(back->health, 241);
+        EXPECT_EQ(back->down, 19);
+        EXPECT_EQ(back->missionPoints, c.missionPoints);
+        EXPECT_EQ(back->busStops, c.busStops);
+        EXPECT_EQ(back->flights, c.flights);
+        EXPECT_EQ(back->discs, c.discs);
+        EXPECT_EQ(back->magic, c.magic);
+    }
+}
+
+}  // namespace
+}  // namespace st::test
