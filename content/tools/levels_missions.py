@@ -24,16 +24,17 @@ from uikit import label, rect
 
 def chain_canvas(stages):
     """Each point's overlay (shown with its camera cut and left up: the mission under way, each
-    newer one over the older) and its win banner. None of them takes taps: the win panel's
+    newer one over the older, all the same size and opaque, so only the newest reads) and its
+    win banner. None of them takes taps: the win panel's
     buttons must still work under a banner."""
     children = []
     for s in stages:
         name = s["name"]
         children.append({"name": name + "Overlay", "active": False, "trace": True,
-                         "components": {"RectTransform": rect((0.5, 0.86), (0, 0), (820, 84)),
-                                        "Image": {"sprite": "panel", "color": list(s.get("overlayColor", (0.55, 0.08, 0.06))) + [0.9],
+                         "components": {"RectTransform": rect((0.5, 0.835), (0, 0), (720, 56)),
+                                        "Image": {"sprite": "panel", "color": list(s.get("overlayColor", (0.55, 0.08, 0.06))) + [1],
                                                   "raycastTarget": False}},
-                         "children": [label("Label", s["title"], 30)]})
+                         "children": [label("Label", s["title"], 25)]})
         children.append({"name": name + "Won", "active": False, "trace": True,
                          "components": {"RectTransform": rect((0.5, 0.62), (0, 0), (640, 110)),
                                         "Image": {"sprite": "panel", "color": [0.12, 0.5, 0.22, 0.92], "raycastTarget": False}},
@@ -144,11 +145,11 @@ def level3():
         {"name": "Mission2", "title": "MISSION 2: THE GANG AT THE CROSSING",
          "at": (-28, 48), "camera": (-22, 11, 40), "looksAt": (2, 1, 50), "ringColor": (1.0, 0.5, 0.1),
          "squad": [("Brawler", -6, 52), ("Brawler", 0, 44), ("Gunman", 6, 50), ("Brawler", 0, 60)],
-         "guards": [("Brawler", 40, 48), ("Gunman", 48, 56), ("RayGunman", 48, 40), ("Brawler", 56, 48)],
+         "guards": [("Brawler", 40, 48), ("Gunman", 48, 56), ("RayGunman", 48, 40), ("Gunman", 56, 48)],
          "civi": "Civilians/Civilian2"},
         {"name": "Mission3", "title": "MISSION 3: TAKE BACK THE PLAZA",
          "at": (48, 30), "camera": (40, 12, 26), "looksAt": (72, 1, 70), "ringColor": (1.0, 0.3, 0.15),
-         "squad": [("Brawler", 66, 66), ("Brawler", 78, 68), ("Gunman", 72, 80), ("Brawler", 62, 78)],
+         "squad": [("Brute", 66, 66), ("Brawler", 78, 68), ("Gunman", 72, 80), ("Brawler", 62, 78)],
          "guards": [("Brawler", 96, 72), ("Gunman", 96, 88), ("RayGunman", 86, 96), ("Brawler", 72, 96)],
          "civi": "Civilians/Civilian3"},
     ]
@@ -162,7 +163,7 @@ def level3():
          "components": {"MeshRenderer": {"shape": "capsule", "color": [0.3, 0.95, 0.5, 1]},
                         "Light": {"kind": "Point", "color": [0.3, 1, 0.5, 1], "intensity": 1.5, "range": 8}}}]}
     square = fountain_square("West", (-72, -72), (0.7, 0.5, 0.35)) + fountain_square("Plaza", (72, 72), (0.75, 0.6, 0.4))
-    return chain_level(3, "DualFormLevel", 210, dist, half, start, stages, n, open_blocks, civ, "MissionPointScript",
+    return chain_level(3, "DualFormLevel", 150, dist, half, start, stages, n, open_blocks, civ, "MissionPointScript",
                        ("Rewards/Medic", "Rewards/Capsule"), decor=square, extra=[rewards])
 
 
@@ -205,7 +206,7 @@ def level9():
          "civi": "Civilians/Civilian3"},
         {"name": "LastMission", "title": "LAST MISSION: THE GANG'S YARD", "overlayColor": (0.45, 0.05, 0.3),
          "wonText": "THE CITY IS FREE",
-         "at": (-24, 90), "camera": (-30, 13, 80), "looksAt": (2, 1, 98), "ringColor": (0.95, 0.15, 0.35),
+         "at": (-24, 90), "camera": (-22, 16, 74), "looksAt": (2, 1, 98), "ringColor": (0.95, 0.15, 0.35),
          "squad": [("Brute", 4, 100), ("RayGunman", 8, 86), ("Gunman", -4, 106), ("Brawler", 0, 92), ("Brawler", -8, 96)],
          "guards": [("Gunman", 24, 120), ("Brawler", 0, 120), ("Brawler", -30, 120)],
          "civi": "Civilians/Civilian4"},
@@ -219,7 +220,7 @@ def level9():
                             "Light": {"kind": "Point", "color": [1, 0.25, 0.2, 1], "intensity": 3, "range": 40}}},
             prop("Container1", "box", -10, 108, (6, 5, 3), (0.62, 0.2, 0.16)),
             prop("Container2", "box", 11, 84, (3, 5, 6), (0.2, 0.36, 0.56))]
-    return chain_level(9, "DualFormLevel", 300, dist, half, start, stages, n, open_blocks, civ, "LastMissionScript", None,
+    return chain_level(9, "DualFormLevel", 240, dist, half, start, stages, n, open_blocks, civ, "LastMissionScript", None,
                        decor=yard)
 
 
@@ -298,7 +299,8 @@ def bus_stop(k, s, count):
          "components": {"MeshRenderer": {"color": [0.95, 0.8, 0.15, 1], "castShadows": False}}},
         {"name": "Post", "transform": {"position": [r2(post[0] - cx), 2, r2(post[1] - cz)], "scale": [0.4, 4, 0.4]},
          "components": {"MeshRenderer": {"shape": "cylinder", "color": [0.95, 0.8, 0.15, 1]}}},
-        {"name": "Sign", "transform": {"position": [r2(post[0] - cx), 4.4, r2(post[1] - cz)], "scale": [1.8, 1.2, 1.8]},
+        {"name": "Sign", "transform": {"position": [r2(post[0] - cx), 4.4, r2(post[1] - cz)],
+                                       "scale": [1.8, 1.2, 0.15] if along_x else [0.15, 1.2, 1.8]},
          "components": {"MeshRenderer": {"color": [0.1, 0.45, 0.85, 1]}}},
         # Shown while the passenger waits, then the stop's served light.
         {"name": "Waiting", "trace": True, "transform": {"position": [r2(post[0] - cx), 5.5, r2(post[1] - cz)], "scale": [0.9, 0.9, 0.9]},
@@ -339,7 +341,7 @@ def level4():
     foes = enemies(placed, True, rng, n, open_blocks)
     depot = [prop("DepotShed", "box", -82, -80, (10, 6, 14), (0.55, 0.5, 0.48))]
     terminal = [prop("TerminalRoof", "box", 84, -72, (6, 7, 20), (0.5, 0.46, 0.5))]
-    scene = level(4, "DualFormLevel", 240, dist, half, foes, start, depot + terminal)
+    scene = level(4, "DualFormLevel", 210, dist, half, foes, start, depot + terminal)
     scene["objects"] += [{"name": "Stops", "children": [bus_stop(k, s, len(stops)) for k, s in enumerate(stops)]},
                          run_bus((-72, -78), 0), bus_run_canvas(stops)]
     return scene

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace st::game {
 
@@ -56,13 +57,14 @@ ThirdPersonCamera::Offsets ThirdPersonCamera::offsets() const {
         else if (const auto* capsule = form->getComponent<CapsuleCollider>()) h = capsule->height();
         if (h > 0.0f) k = std::clamp(h / referenceHeight, 0.1f, 4.0f);
     }
-    if (k >= 1.0f) return {distance * k, height * k, lookHeight * k, lookAhead * k, riseHeight * k, shoulder * k};
+    if (k >= 1.0f)
+        return {distance * k, height * k, lookHeight * k, lookAhead * k, riseHeight * k, shoulder * k, sideRoom * k};
     // A smaller form is framed lower and from further back for its size, as a person is in a
     // third-person game: the height shrinks with it, the distances behind and ahead less, and
     // the camera looks at its chest rather than its feet.
     const float near = std::sqrt(k);
     return {distance * near, height * k, lookHeight * k + 0.5f * h * (1.0f - k), lookAhead * near, riseHeight * k,
-            shoulder * near};
+            shoulder * near, sideRoom * near};
 }
 
 Vec3 ThirdPersonCamera::lookPoint(float yawDegrees, const Offsets& o) const {
@@ -77,10 +79,33 @@ Vec3 rightOf(float yawDegrees) {
 }
 }  // namespace
 
+float ThirdPersonCamera::sideOffset(const Vec3& behind, const Vec3& right, const Offsets& o) {
+    PhysicsSystem* physics = physicsOf(world());
+    if (o.sideRoom <= 0.0f || !physics) return o.shoulder;
+    // Far enough to see whether stepping away from one wall brings the camera too near the other.
+    const float reach = 2.0f * o.sideRoom + std::abs(o.shoulder);
+    const auto layers = static_cast<uint32_t>(blockingLayers);
+    // Walls at the camera's height, and those of lower buildings whose tops it sees close by.
+    const Vec3 lower(behind.x, std::max(behind.y - o.sideRoom, 0.5f * behind.y), behind.z);
+    auto wallAt = [&](const Vec3& dir) {
+        float nearest = std::numeric_limits<float>::infinity();  // no wall within reach
+        RaycastHit hit;
+        for (const Vec3& from : {behind, lower})
+            if (physics->raycast(from, dir, reach, layers, &hit)) nearest = std::min(nearest, hit.distance);
+        return nearest;
+    };
+    const float toRight = wallAt(right), toLeft = wallAt(-right);
+    const float most = toRight - o.sideRoom, least = o.sideRoom - toLeft;
+    if (least > most) return 0.5f * (toRight - toLeft);  // too narrow for the room: the middle
+    return std::clamp(o.shoulder, least, most);
+}
+
 Vec3 ThirdPersonCamera::place(float yawDegrees, const Offsets& o) {
-    const Vec3 feet = target.get()->transform().position() + rightOf(yawDegrees) * o.shoulder;
-    const Vec3 eye = feet + Vec3(0.0f, o.lookHeight, 0.0f);
     const Vec3 back = -flatDirection(yawDegrees);
+    const Vec3 form = target.get()->transform().position();
+    const Vec3 right = rightOf(yawDegrees);
+    const Vec3 feet = form + right * sideOffset(form + back * o.distance + Vec3(0.0f, o.height, 0.0f), right, o);
+    const Vec3 eye = feet + Vec3(0.0f, o.lookHeight, 0.0f);
     const Vec3 wanted = feet + back * o.distance + Vec3(0.0f, o.height, 0.0f);
     float hitAt = 0.0f;
     if (!blocked(eye, wanted, hitAt)) return wanted;

@@ -163,6 +163,32 @@ TEST(ThirdPersonCamera, LooksDownFromAboveWhenATallBlockStandsBehind) {
     EXPECT_GT(forward.z, 0.0f);  // still facing the way the form faces
 }
 
+// In a street the camera keeps its room from the walls beside it: it gives up as much of its
+// shoulder offset as a wall on that side asks, moves away from a wall close on the other side, and
+// keeps to the middle of a street too narrow for the room on both sides.
+TEST(ThirdPersonCamera, KeepsItsRoomFromTheWallsBeside) {
+    struct Case {
+        const char* name;
+        float left, right;  // where the walls' faces stand across the street (0: no wall)
+        float x;            // where the camera settles across it
+    };
+    for (const Case& c : {Case{"open ground: the shoulder offset", 0, 0, 3},
+                          Case{"a wall 7 m to the right", 0, 7, 1},
+                          Case{"a wall 5 m to the left", -5, 0, 3},
+                          Case{"a wall 2 m to the left", -2, 12, 4},
+                          Case{"a street 10 m wide", -3, 7, 2}}) {
+        CameraWorld w;
+        w.cam->shoulder = 3.0f;
+        w.cam->sideRoom = 6.0f;
+        if (c.left != 0) w.box("LeftWall", Vec3(c.left - 1, 20, 0), Vec3(2, 40, 200));
+        if (c.right != 0) w.box("RightWall", Vec3(c.right + 1, 20, 0), Vec3(2, 40, 200));
+        w.seconds(3);
+        EXPECT_NEAR(w.at().x, c.x, 0.05f) << c.name;
+        EXPECT_NEAR(w.at().z, -20.0f, 0.05f) << c.name << ": still behind the form";
+        EXPECT_NEAR(w.at().y, 10.0f, 0.05f) << c.name;
+    }
+}
+
 // Taller forms: everything scales with the height. Smaller ones are seen lower and from
 // further back for their size (the height scales, the distance by its square root), looking at
 // the chest: a person fills a fair part of the view, seen from behind, with the street ahead.
