@@ -2,10 +2,12 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
 #include "game/level/HumanScript.h"
+#include "game/enemies/ForceImpact.h"
 #include "game/level/PlayerScript.h"
 #include "game/missions/BusParking.h"
 #include "game/missions/MissionPointScript.h"
@@ -30,6 +32,9 @@ constexpr const char* kDisc = "Canvas/GiantControls/SpinnerButton";
 constexpr const char* kMagicOpen = "Canvas/GiantControls/MagicOpen";
 constexpr const char* kShockChoice = "Canvas/GiantControls/EffectPanel/Choice3";
 constexpr const char* kShock = "Canvas/GiantControls/EffectBtn3";
+constexpr const char* kJump = "Canvas/GiantControls/Jump";
+constexpr const char* kFly = "Canvas/GiantControls/FlyButton";
+constexpr const char* kFlyUp = "Canvas/GiantControls/FlyUp";
 constexpr const char* kToGiant = "HumanCanvas/HumanControls/SwitchForm";
 constexpr const char* kNext = "Box/Next";  // in the win panel
 
@@ -39,6 +44,14 @@ constexpr double kPunchEvery = 0.15;
 constexpr double kDiscEvery = 1.5;    // real seconds between throws
 constexpr double kMagicEvery = 6.0;   // the shock wave lasts 4.5 s of game clock
 constexpr double kOutcomeShown = 1.5;  // the win or loss panel is looked at this long
+// A flight onto a roof: the bot rises this far above the roof before it leaves fly mode; the
+// fall from there carries the giant forward (4 m/s) far enough onto the roof.
+constexpr float kAboveRoof = 9.0f;
+constexpr double kJumpGivesUp = 3.0;   // real seconds: the jump never left the ground
+constexpr double kRiseGivesUp = 15.0;
+constexpr double kDriftGivesUp = 8.0;
+// An enemy that falls this high above the street fell on a roof.
+constexpr float kRoofHeight = 10.0f;
 
 std::string clockText(float seconds) {
     const int s = std::max(0, saturatingInt(std::floor(seconds)));
@@ -76,7 +89,13 @@ std::string LevelOutcome::line() const {
     };
     if (missionPoints >= 0) count(missionPoints, "mission point", "mission points");
     if (busStops >= 0) count(busStops, "bus stop", "bus stops");
-    if (flights > 0) count(flights, "flight", "flights");
+    if (flights > 0) {
+        count(flights, "flight", "flights");
+        out += " (up to " + std::to_string(saturatingInt(std::round(highestFlight))) + " m)";
+    }
+    if (roofKills > 0) count(roofKills, "roof kill", "roof kills");
+    if (lockOns > 0) count(lockOns, "lock-on", "lock-ons");
+    if (propsBurst > 0) count(propsBurst, "prop burst", "props burst");
     count(discs, "disc", "discs");
     count(magic, "magic", "magic");
     return out;
@@ -109,6 +128,11 @@ void AutoPlayer::readInput(World& world) {
         busStops_ = 0;
         wasFlying_ = false;
         flights_ = 0;
+        highestFlight_ = 0.0f;
+        roofKills_ = 0;
+        lockOns_ = 0;
+        wasSlow_ = false;
+        flight_ = Flight::None;
         magicStep_ = 0;
         magicUsed_ = 0;
         picked_.clear();
@@ -174,6 +198,7 @@ void AutoPlayer::watchMissions(World& world) {
     const bool flying = !giants.empty() && giants.front()->flying;
     if (flying && !wasFlying_) ++flights_;
     wasFlying_ = flying;
+    if (flying) highestFlight_ = std::max(highestFlight_, giants.front()->transform().position().y);
 }
 
 void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
@@ -196,7 +221,15 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
         // Whoever stands now and did not at the last look has woken (the fallen never rise).
         for (const GameObject* e : standingNow)
             if (!standingBefore_.count(e)) ++enemiesWoken_;
-        standingBefore_ = std::set<const GameObject*>(standingNow.begin(), standingNow.end());
+        // Whoever stood at the last look and does not now has fallen: on a roof, if high up.
+        const std::set<const GameObject*> stands(standingNow.begin(), standingNow.end());
+        for (const GameObject* e : standingBefore_)
+            if (!stands.count(e) && e->transform().position().y > kRoofHeight) ++roofKills_;
+        // The lock-on's slow motion (0.2) begun: a throw at a "Target", or a disc into a zone.
+        const bool slow = std::abs(world.timeScale() - 0.2f) < 1e-3f;
+        if (slow && !wasSlow_) ++lockOns_;
+        wasSlow_ = slow;
+        standingBefore_ = stands;
         watchMissions(world);
         if (won || lost) {
             LevelOutcome o;
@@ -213,6 +246,13 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
             o.missionPoints = missionPointsInLevel_ > 0 ? static_cast<int>(entered_.size()) : -1;
             o.busStops = hasBus_ ? busStops_ : -1;
             o.flights = flights_;
+            o.highestFlight = highestFlight_;
+            o.roofKills = roofKills_;
+            o.lockOns = lockOns_;
+            // A prop that burst is gone three seconds later (one burst in the last three is not
+            // counted).
+            for (const game::ForceImpact* f : world.allOfType<game::ForceImpact>())
+                if (!f->gameObject().activeSelf()) ++o.propsBurst;
             outcome_ = o;
             doing_ = o.line();
             touch_->letGo();
@@ -233,9 +273,20 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
             }
             return;
         }
+        if (flight_ != Flight::None) return fly(world, *me);
         const Animator* anim = me->getComponent<Animator>();
         const FightMove move = fighter_->next(*me, anim && anim->currentStateName() == "Run");
         doing_ = move.note;
+        if (move.jump) {
+            // At the foot of a building, facing it: jump, then fly up past its roof.
+            touch_->letGo();
+            if (touch_->tap(kJump)) {
+                flight_ = Flight::Jumped;
+                flightSince_ = now;
+                flightTop_ = move.roofTop;
+            }
+            return;
+        }
         touch_->stick(kStick, move.stick);
         if (move.punch && now >= nextPunchAt_) {
             touch_->tap(kPunch);
@@ -255,6 +306,50 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
     if (Transform* next = winPanel ? winPanel->transform().find(kNext) : nullptr) touch_->tap(next->gameObject());
     phase_ = Phase::LeavingLevel;
     pause(world, kBetweenTaps * 2);
+}
+
+void AutoPlayer::fly(World& world, const GameObject& me) {
+    const double now = world.clock().unscaledTime;
+    const auto* giant = me.getComponent<game::PlayerScript>();
+    const float y = me.transform().position().y;
+    if (!giant) {
+        flight_ = Flight::None;
+        return;
+    }
+    switch (flight_) {
+        case Flight::Jumped:
+            // In the air: the fly control shows; it switches fly mode on.
+            doing_ = "jumping for the roof";
+            if (!giant->flying && touch_->control(kFly)) {
+                if (touch_->tap(kFly)) flight_ = Flight::Rising, flightSince_ = now;
+            } else if (now - flightSince_ > kJumpGivesUp) {
+                flight_ = Flight::None;
+            }
+            return;
+        case Flight::Rising:
+            // The rise control held until well above the roof, then fly mode off: the giant
+            // falls forward onto it.
+            doing_ = "rising above the roof";
+            if (!touch_->holding() && giant->flying) touch_->hold(kFlyUp);
+            if (y > flightTop_ + kAboveRoof || now - flightSince_ > kRiseGivesUp) {
+                touch_->release();
+                if (!giant->flying || touch_->tap(kFly)) flight_ = Flight::Drifting, flightSince_ = now;
+            }
+            return;
+        case Flight::Drifting: {
+            doing_ = "drifting onto the roof";
+            // Down once the fall has landed (the ground test alone still says what it said at
+            // the take-off for a moment).
+            const auto* cc = me.getComponent<CharacterController>();
+            const auto* anim = me.getComponent<Animator>();
+            const bool falling = anim && (anim->currentStateName() == "Fall" || anim->currentStateName() == "Fly");
+            if ((cc && cc->isGrounded() && !giant->flying && !falling && now - flightSince_ > 0.3) ||
+                now - flightSince_ > kDriftGivesUp)
+                flight_ = Flight::None;
+            return;
+        }
+        case Flight::None: return;
+    }
 }
 
 void AutoPlayer::useAbilities(World& world, const GameObject& me, const FightMove& move) {

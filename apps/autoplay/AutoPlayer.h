@@ -35,6 +35,10 @@ struct LevelOutcome {
     int missionPoints = -1;
     int busStops = -1;
     int flights = 0;             // fly mode switched on
+    float highestFlight = 0.0f;  // the giant's highest height in fly mode (said with the flights)
+    int roofKills = 0;           // enemies felled high above the street (said when any)
+    int lockOns = 0;             // slow-motion lock-on cuts begun (said when any)
+    int propsBurst = 0;          // breakable props burst (said when any)
     int discs = 0;               // throws made (three discs each)
     int magic = 0;               // magic attacks started
     // "Level3 won: 1:47 left, health 262/300, 19 of 19 enemies down in 73.2 s, 3 mission points,
@@ -87,6 +91,17 @@ private:
     int busStops_ = 0;
     bool wasFlying_ = false;
     int flights_ = 0;
+    float highestFlight_ = 0.0f;
+    int roofKills_ = 0;
+    int lockOns_ = 0;
+    bool wasSlow_ = false;
+    // A flight onto a roof: jumped (waiting for the fly control), rising past the roof with the
+    // rise control held, drifting down onto it after leaving fly mode.
+    enum class Flight { None, Jumped, Rising, Drifting };
+    Flight flight_ = Flight::None;
+    double flightSince_ = 0.0;
+    float flightTop_ = 0.0f;
+    void fly(World& world, const GameObject& me);
     void watchMissions(World& world);
     std::string picked_;
     std::optional<LevelOutcome> outcome_;

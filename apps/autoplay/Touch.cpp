@@ -59,6 +59,24 @@ bool Touch::stick(const std::string& path, Vec2 deflection) {
     return true;
 }
 
+bool Touch::hold(const std::string& path) {
+    GameObject* o = world_.find(path);
+    const Vec2 screen = screenSize(world_);
+    const auto rect = o && o->activeInHierarchy() ? screenRect(*o, screen.x, screen.y) : std::nullopt;
+    if (!rect) return false;
+    release();
+    heldAt_ = rect->centre();
+    world_.input().pushPointer(PointerEvent{PointerEvent::Kind::Down, {}, heldAt_, kHoldFinger});
+    held_ = true;
+    return true;
+}
+
+void Touch::release() {
+    if (!held_) return;
+    world_.input().pushPointer(PointerEvent{PointerEvent::Kind::Up, {}, heldAt_, kHoldFinger});
+    held_ = false;
+}
+
 void Touch::letGo() {
     if (!stickHeld_) return;
     world_.input().pushPointer(PointerEvent{PointerEvent::Kind::Up, {}, Vec2(0.0f), kStickFinger});

@@ -30,11 +30,20 @@ public:
     void letGo();
     bool holdingStick() const { return stickHeld_; }
 
+    // Holds a finger down on the control at `path` (a button that acts while held) until
+    // `release`. False when it is not on screen.
+    bool hold(const std::string& path);
+    void release();
+    bool holding() const { return held_; }
+
 private:
     World& world_;
     bool stickHeld_ = false;
+    bool held_ = false;
+    Vec2 heldAt_{0.0f};
     static constexpr int kStickFinger = 1;
     static constexpr int kTapFinger = 2;
+    static constexpr int kHoldFinger = 3;
 };
 
 }  // namespace st::autoplay

@@ -452,10 +452,13 @@ def escalation(number):
 
 
 def main():
-    # The mission levels have their own file; it takes the district pieces from this one.
+    # The mission levels and the combat levels have their own files; they take the district pieces
+    # from this one.
+    import levels_combat
     import levels_missions
+    combat = {int(s["name"][5:]): s for s in levels_combat.scenes()}
     scenes = [level1(), level2(), levels_missions.level3(), levels_missions.level4(), levels_missions.level5()] + [
-        escalation(n) for n in range(6, 9)] + [levels_missions.level9(), escalation(10)]
+        combat[n] for n in (6, 7, 8)] + [levels_missions.level9(), combat[10]]
     for s in scenes:
         jsonfmt.write(os.path.join(CONTENT, "scenes", s["name"] + ".json"), s)
 

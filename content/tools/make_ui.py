@@ -38,11 +38,11 @@ LEVELS = [
     ("Mission points", "Walk into each glowing ring: it wakes a squad; win the mission and the next ring lights up further on."),
     ("Bus run", "The bus follows you: lead it past each stop the green arrow shows, and clear the gang waiting there."),
     ("Shellfire", "Shells fall all over the farmland and dig craters: the ground you fight on changes as you go."),
-    ("Lock-on", "Throw discs with L: a throw at a gunman's lock-on cuts to slow motion."),
-    ("Rooftops", "Fly F once in the air to cross the blocks; the soldiers wait until you come within 35 m."),
-    ("Scrapyard street", "The giant's blows and discs fling parked cars and kiosks; magic (M) clears a crowd of soldiers."),
+    ("Lock-on", "Gunmen shoot from under car park decks: stand off past 14 m, face one and throw discs (L) under the deck."),
+    ("Rooftops", "Snipers hold the marked roofs: jump (Space) at the wall, fly (F), rise (U) past the roof, F again to drift on."),
+    ("Scrapyard street", "Captains hold the avenue and throw discs that burst the cars round you; magic (M) clears their crowds."),
     ("Last mission", "Four missions to the gang's yard; the last wakes a brute with its gang, and magic never hurts a brute."),
-    ("Everything at once", "Every kind of enemy at once: use the giant, the human form, discs and magic."),
+    ("Everything at once", "Shells never stop; four brutes take ten blows each. Discs for the car park, flight for the snipers' roof."),
 ]
 assert len(LEVELS) == LEVEL_COUNT
 

@@ -11,7 +11,8 @@ namespace st::test {
 std::optional<BotOutcome> botOutcome(const std::string& out) {
     static const std::regex line(
         R"(autoplay: (\S+) (won|lost): (\d+):(\d\d) left, health (-?\d+)/(\d+), (\d+) of (\d+) enemies down in [\d.]+ s)"
-        R"((?:, (\d+) mission points?)?(?:, (\d+) bus stops?)?(?:, (\d+) flights?)?, (\d+) discs?, (\d+) magic)");
+        R"((?:, (\d+) mission points?)?(?:, (\d+) bus stops?)?(?:, (\d+) flights? \(up to (\d+) m\))?(?:, (\d+) roof kills?)?)"
+        R"((?:, (\d+) lock-ons?)?(?:, (\d+) props? burst)?, (\d+) discs?, (\d+) magic)");
     std::smatch m;
     if (!std::regex_search(out, m, line)) return std::nullopt;
     auto count = [&m](int group, int absent) { return m[group].matched ? std::stoi(m[group]) : absent; };
@@ -26,8 +27,12 @@ std::optional<BotOutcome> botOutcome(const std::string& out) {
     o.missionPoints = count(9, -1);
     o.busStops = count(10, -1);
     o.flights = count(11, 0);
-    o.discs = std::stoi(m[12]);
-    o.magic = std::stoi(m[13]);
+    o.highestFlight = count(12, 0);
+    o.roofKills = count(13, 0);
+    o.lockOns = count(14, 0);
+    o.propsBurst = count(15, 0);
+    o.discs = std::stoi(m[16]);
+    o.magic = std::stoi(m[17]);
     return o;
 }
 

@@ -12,7 +12,7 @@ namespace st::test {
 
 // "autoplay: Level4 won: 1:30 left, health 273/300, 19 of 19 enemies down in 89.2 s, 3 bus stops, 6 discs,
 // 4 magic": mission points walked into and bus stops reached only in a level that has them,
-// flights only when it flew.
+// flights, roof kills, lock-on cuts and props burst only when there were any.
 struct BotOutcome {
     std::string level;
     bool won = false;
@@ -20,7 +20,8 @@ struct BotOutcome {
     int health = 0, maxHealth = 0;
     int down = 0, enemies = 0;
     int missionPoints = -1, busStops = -1;  // -1: the level has none
-    int flights = 0;
+    int flights = 0, highestFlight = 0;  // metres, said with the flights
+    int roofKills = 0, lockOns = 0, propsBurst = 0;  // said only when any
     int discs = 0, magic = 0;  // throws made, magic attacks started
 };
 std::optional<BotOutcome> botOutcome(const std::string& programOutput);

@@ -1,10 +1,12 @@
 // The bot's fighting moves, one frame at a time: a turn on the spot ends by the angle it reaches,
 // not by the frame it happens to be in, so the bot steers alike at every frame rate; a mission
 // point not yet walked into comes before a foe out of reach; the bus is led past its next stop
-// unless a foe is close, and waited for there.
+// unless a foe is close, and waited for there; a gunman under a deck is fought with discs from a
+// stand-off, a sniper on a roof by flying up from the foot of its building.
 #include "apps/autoplay/Fighter.h"
 
 #include "engine/host/Host.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/GameTypes.h"
 #include "game/enemies/EnemyScript.h"
 #include "game/missions/Bombardment.h"
@@ -143,6 +145,133 @@ TEST(Fighter, TheBusIsLedPastItsNextStopUnlessAFoeIsClose) {
     w.frame(1.0f / 60.0f);
     EXPECT_FALSE(autoplay::Fighter::busLead(w));
     EXPECT_EQ(autoplay::Fighter(w).next(me, false).note, "nobody left");
+}
+
+// A world with the bot's giant facing +z and one standing gunman.
+struct Ground {
+    Host host{[] {
+        HostOptions o;
+        o.registerTypes = [](TypeRegistry& t) { game::registerGameTypes(t); };
+        return o;
+    }()};
+    World& w = host.world();
+    GameObject& me = w.createObject("Me");
+    GameObject& marker = w.createObject("Marker");
+    GameObject& foe = w.createObject("Foe");
+    Ground() {
+        marker.setTag("Surrender");
+        auto& gunman = foe.addComponent<game::EnemyScript>();
+        gunman.Surrender = &marker;
+        gunman.shootSpeed = 150.0f;
+    }
+    // A solid box (the default layer) with its centre and full size.
+    GameObject& box(const char* name, Vec3 centre, Vec3 size) {
+        GameObject& o = w.createObject(name);
+        o.transform().setPosition(centre);
+        o.transform().setLocalScale(size);
+        o.addComponent<BoxCollider>();
+        return o;
+    }
+    void settle() { w.frame(1.0f / 60.0f); }
+};
+
+Quat facing(float yawDegrees) { return glm::angleAxis(glm::radians(yawDegrees), Vec3(0.0f, 1.0f, 0.0f)); }
+
+TEST(Fighter, AGunmanUnderADeckGetsDiscsOnlyFromAClearStandOff) {
+    Ground g;
+    // A car park's deck 2.8 m up, 28 m square; the gunman 7 m inside its south edge.
+    GameObject& deck = g.box("Deck", Vec3(0.0f, 3.2f, 24.0f), Vec3(28.0f, 0.8f, 28.0f));
+    g.foe.transform().setPosition(Vec3(0.0f, 0.0f, 17.0f));
+    g.me.transform().setPosition(Vec3(0.0f, 0.0f, -20.0f));
+    g.settle();
+    EXPECT_TRUE(autoplay::Fighter::sheltered(g.w, g.foe));
+    autoplay::Fighter fighter(g.w);
+
+    // Straight ahead and a gunman at 37 m: in the open that is a throw. Under the deck it waits
+    // for the stand-off, due south of the gunman on the bot's side, 16 m out.
+    autoplay::FightMove m = fighter.next(g.me, false);
+    EXPECT_EQ(m.note, "standing off from Foe");
+    EXPECT_FALSE(m.disc);
+    EXPECT_NEAR(m.stick.y, 1.0f, 1e-3f);
+    const auto spot = autoplay::Fighter::standOff(g.w, g.foe, g.me.transform().position(), 16.0f);
+    ASSERT_TRUE(spot);
+    EXPECT_NEAR(spot->x, 0.0f, 1e-3f);
+    EXPECT_NEAR(spot->z, 1.0f, 1e-3f);
+
+    // At the spot: turned at the gunman it stands and throws; turned away it turns first.
+    g.me.transform().setPosition(*spot);
+    g.me.transform().setRotation(facing(40.0f));
+    m = fighter.next(g.me, false);
+    EXPECT_FALSE(m.disc);
+    EXPECT_NEAR(m.stick.x, -1.0f, 1e-3f);
+    EXPECT_NEAR(m.stick.y, 0.0f, 1e-3f);
+    g.me.transform().setRotation(facing(0.0f));
+    m = fighter.next(g.me, false);
+    EXPECT_TRUE(m.disc);
+    EXPECT_EQ(m.stick, Vec2(0.0f));
+
+    // A pillar on the way south: the stand-off moves to a clear way round.
+    g.box("Pillar", Vec3(0.0f, 1.4f, 9.0f), Vec3(1.0f, 2.8f, 1.0f));
+    g.settle();
+    const auto round = autoplay::Fighter::standOff(g.w, g.foe, Vec3(0.0f, 0.0f, -20.0f), 16.0f);
+    ASSERT_TRUE(round);
+    EXPECT_GT(std::abs(round->x), 5.0f);
+
+    // Without the deck it is a gunman in the open again.
+    g.w.destroy(deck);
+    g.settle();
+    EXPECT_FALSE(autoplay::Fighter::sheltered(g.w, g.foe));
+}
+
+TEST(Fighter, ASniperOnARoofIsReachedByAJumpFromTheFootOfItsBuilding) {
+    Ground g;
+    // A block 32 m square and 24 m high; the sniper on its roof 2.5 m from the south edge.
+    g.box("Block", Vec3(0.0f, 12.0f, 40.0f), Vec3(32.0f, 24.0f, 32.0f));
+    g.foe.transform().setPosition(Vec3(4.0f, 24.05f, 26.5f));
+    g.me.transform().setPosition(Vec3(4.0f, 0.0f, 0.0f));
+    g.settle();
+    const auto takeoff = autoplay::Fighter::takeoffFor(g.w, g.foe);
+    ASSERT_TRUE(takeoff);
+    EXPECT_NEAR(takeoff->spot.x, 4.0f, 1e-3f);
+    EXPECT_NEAR(takeoff->spot.z, 21.0f, 1e-3f);  // 3 m out from the south wall
+    EXPECT_EQ(takeoff->facing, Vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(takeoff->top, 24.0f, 1e-3f);
+    autoplay::Fighter fighter(g.w);
+
+    struct Step {
+        Vec3 at;
+        float yaw;
+        bool jump;
+        float stickX, stickY;
+        const char* why;
+    } steps[] = {
+        {{4, 0, 0}, 0, false, 0, 1, "runs for the foot of the wall; no disc at a sniper 26 m up"},
+        {{4, 0, 21}, 90, false, -1, 0, "at the foot, turned along the wall: turns to it"},
+        {{4, 0, 21}, 3, true, 0, 0, "at the foot, facing the wall: jumps"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.why);
+        g.me.transform().setPosition(s.at);
+        g.me.transform().setRotation(facing(s.yaw));
+        const autoplay::FightMove m = fighter.next(g.me, false);
+        EXPECT_EQ(m.jump, s.jump);
+        EXPECT_FALSE(m.disc);
+        EXPECT_FALSE(m.punch);
+        EXPECT_NEAR(m.stick.x, s.stickX, 1e-3f);
+        EXPECT_NEAR(m.stick.y, s.stickY, 1e-3f);
+        if (s.jump) EXPECT_NEAR(m.roofTop, 24.0f, 1e-3f);
+    }
+
+    // On the roof beside the sniper it punches; hanging in the air above a foe on the street
+    // (its fists sweep from its feet up) it does not.
+    g.me.transform().setPosition(Vec3(4.0f, 24.0f, 22.5f));
+    g.me.transform().setRotation(facing(0.0f));
+    EXPECT_TRUE(fighter.next(g.me, false).punch);
+    g.foe.transform().setPosition(Vec3(4.0f, 0.0f, 4.0f));
+    g.me.transform().setPosition(Vec3(4.0f, 2.8f, 0.0f));
+    EXPECT_FALSE(fighter.next(g.me, false).punch);
+    g.me.transform().setPosition(Vec3(4.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(fighter.next(g.me, false).punch);
 }
 
 }  // namespace

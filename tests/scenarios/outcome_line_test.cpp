@@ -1,6 +1,6 @@
 // The bot's outcome line says what the level asked of it: mission points walked into and bus
-// stops reached where the level has them, flights when it flew, and always the discs and the
-// magic; the tests' reader of the line gets back every count the bot wrote.
+// stops reached where the level has them, flights, roof kills, lock-on cuts and props burst when
+// there were any, and always the discs and the magic; the tests' reader of the line gets back every count the bot wrote.
 #include "apps/autoplay/AutoPlayer.h"
 #include "helpers/AutoplayRun.h"
 
@@ -11,17 +11,19 @@ namespace {
 
 TEST(OutcomeLine, SaysWhatTheLevelAskedAndReadsBack) {
     struct Case {
-        int missionPoints, busStops, flights, discs, magic;
+        int missionPoints, busStops, flights, roofKills, lockOns, propsBurst, discs, magic;
         const char* tail;  // the line after the enemies' count and time
     } cases[] = {
-        {-1, -1, 0, 6, 3, ", 6 discs, 3 magic"},                          // a plain street fight
-        {3, -1, 0, 1, 1, ", 3 mission points, 1 disc, 1 magic"},
-        {1, -1, 0, 0, 0, ", 1 mission point, 0 discs, 0 magic"},          // none used: still said
-        {0, -1, 0, 2, 2, ", 0 mission points, 2 discs, 2 magic"},         // points left unvisited
-        {-1, 2, 0, 5, 2, ", 2 bus stops, 5 discs, 2 magic"},
-        {-1, 1, 0, 5, 2, ", 1 bus stop, 5 discs, 2 magic"},
-        {-1, -1, 1, 4, 1, ", 1 flight, 4 discs, 1 magic"},
-        {2, 3, 2, 9, 4, ", 2 mission points, 3 bus stops, 2 flights, 9 discs, 4 magic"},
+        {-1, -1, 0, 0, 0, 0, 6, 3, ", 6 discs, 3 magic"},                          // a plain street fight
+        {3, -1, 0, 0, 0, 0, 1, 1, ", 3 mission points, 1 disc, 1 magic"},
+        {1, -1, 0, 0, 0, 0, 0, 0, ", 1 mission point, 0 discs, 0 magic"},          // none used: still said
+        {0, -1, 0, 0, 0, 0, 2, 2, ", 0 mission points, 2 discs, 2 magic"},         // points left unvisited
+        {-1, 2, 0, 0, 0, 0, 5, 2, ", 2 bus stops, 5 discs, 2 magic"},
+        {-1, 1, 0, 0, 0, 0, 5, 2, ", 1 bus stop, 5 discs, 2 magic"},
+        {-1, -1, 1, 0, 0, 0, 4, 1, ", 1 flight (up to 31 m), 4 discs, 1 magic"},
+        {2, 3, 2, 0, 0, 0, 9, 4, ", 2 mission points, 3 bus stops, 2 flights (up to 31 m), 9 discs, 4 magic"},
+        {-1, -1, 5, 6, 1, 1, 2, 2, ", 5 flights (up to 31 m), 6 roof kills, 1 lock-on, 1 prop burst, 2 discs, 2 magic"},
+        {-1, -1, 0, 1, 2, 13, 15, 6, ", 1 roof kill, 2 lock-ons, 13 props burst, 15 discs, 6 magic"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail);
@@ -37,6 +39,10 @@ TEST(OutcomeLine, SaysWhatTheLevelAskedAndReadsBack) {
         o.missionPoints = c.missionPoints;
         o.busStops = c.busStops;
         o.flights = c.flights;
+        o.highestFlight = c.flights > 0 ? 30.6f : 0.0f;
+        o.roofKills = c.roofKills;
+        o.lockOns = c.lockOns;
+        o.propsBurst = c.propsBurst;
         o.discs = c.discs;
         o.magic = c.magic;
         const std::string line = o.line();
@@ -52,6 +58,10 @@ TEST(OutcomeLine, SaysWhatTheLevelAskedAndReadsBack) {
         EXPECT_EQ(back->missionPoints, c.missionPoints);
         EXPECT_EQ(back->busStops, c.busStops);
         EXPECT_EQ(back->flights, c.flights);
+        EXPECT_EQ(back->highestFlight, c.flights > 0 ? 31 : 0);
+        EXPECT_EQ(back->roofKills, c.roofKills);
+        EXPECT_EQ(back->lockOns, c.lockOns);
+        EXPECT_EQ(back->propsBurst, c.propsBurst);
         EXPECT_EQ(back->discs, c.discs);
         EXPECT_EQ(back->magic, c.magic);
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -61,6 +63,47 @@ const std::map<int, IdeaCheck>& levelIdeas() {
          [](const RunResult& r, const BotOutcome&) {
              const auto craters = r.events("crater", "object", "District/Field");
              EXPECT_GT(craters.size(), 40u);
+         }},
+        // Lock-on: a throw's slow-motion cut handed over by a disc kill of a car park's gunman.
+        {6,
+         [](const RunResult& r, const BotOutcome& o) {
+             EXPECT_GE(o.lockOns, 1);
+             const auto cameras = of(r, "camera", "object");
+             bool handedOver = false;
+             for (size_t k = 0; k + 1 < cameras.size(); ++k)
+                 handedOver = handedOver || (cameras[k] == "Level/Giant/CameraX" && cameras[k + 1].rfind("Enemies/Park", 0) == 0 &&
+                                             cameras[k + 1].find("/DeathCam") != std::string::npos);
+             EXPECT_TRUE(handedOver);
+         }},
+        // Rooftops: flights above 20 m, and every sniper (they stand only on roofs) felled.
+        {7,
+         [](const RunResult& r, const BotOutcome& o) {
+             EXPECT_GE(o.flights, 1);
+             EXPECT_GT(o.highestFlight, 20);
+             EXPECT_EQ(o.roofKills, 6);
+             for (int k = 1; k <= 6; ++k)
+                 EXPECT_FALSE(r.events("minimap-remove", "object", "Enemies/Sniper" + std::to_string(k)).empty()) << k;
+             EXPECT_FALSE(r.events("ui", "object", "Level/Canvas/GiantControls/FlyUp").empty());
+         }},
+        // Scrapyard street: props burst (each is traced when it goes, 3 s after).
+        {8,
+         [](const RunResult& r, const BotOutcome& o) {
+             EXPECT_GE(o.propsBurst, 5);
+             size_t gone = 0;
+             for (const std::string& p : of(r, "deactivate", "object")) gone += p.rfind("District/", 0) == 0;
+             EXPECT_GE(gone, 5u);
+         }},
+        // Everything at once: every brute down while the shells fall round it.
+        {10,
+         [](const RunResult& r, const BotOutcome&) {
+             std::vector<double> bursts;
+             for (const Json& e : r.events("particles", "object", "Explosion")) bursts.push_back(e["time"].get<double>());
+             for (int k = 1; k <= 4; ++k) {
+                 const auto down = r.events("minimap-remove", "object", "Enemies/Brute" + std::to_string(k));
+                 ASSERT_EQ(down.size(), 1u) << k;
+                 const double t = down.front()["time"].get<double>();
+                 EXPECT_TRUE(std::any_of(bursts.begin(), bursts.end(), [t](double b) { return std::abs(b - t) < 5.0; })) << k;
+             }
          }},
         // The last mission: the chain's follow-ups (each next point and its guards), the final
         // point's overlay gone when its squad wakes, its banner, its civilian off the minimap.
