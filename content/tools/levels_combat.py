@@ -114,8 +114,17 @@ def car_park(name, cx, cz, gunmen, deck_colour=(0.62, 0.62, 0.6)):
     parts = [{"name": "Deck", "transform": {"position": [0, r2(under + thick / 2), 0], "scale": [size, thick, size]},
               "components": {"MeshRenderer": {"color": list(deck_colour) + [1]}, "BoxCollider": {},
                              "NavMeshSource": {"obstacle": True, "useCollider": True}}},
-             {"name": "Edge", "transform": {"position": [0, r2(under + thick + 0.5), 0], "scale": [size, 1.0, size]},
-              "components": {"MeshRenderer": {"color": [0.85, 0.75, 0.2, 1], "look": "building"}}}]
+             # Lamps under the deck: the open floor where the gunmen stand reads as a floor.
+             {"name": "UnderLight1", "transform": {"position": [-7, 2.3, 0]},
+              "components": {"Light": {"kind": "Point", "color": [1, 0.85, 0.6, 1], "intensity": 1.6, "range": 14}}},
+             {"name": "UnderLight2", "transform": {"position": [7, 2.3, 0]},
+              "components": {"Light": {"kind": "Point", "color": [1, 0.85, 0.6, 1], "intensity": 1.6, "range": 14}}}]
+    # A yellow parapet round the deck's edge.
+    for k, (px, pz, sx, sz) in enumerate([(0, -1, size, 0.4), (0, 1, size, 0.4), (-1, 0, 0.4, size), (1, 0, 0.4, size)]):
+        parts.append({"name": f"Parapet{k + 1}", "transform": {"position": [r2(px * (size / 2 - 0.2)), r2(under + thick + 0.5),
+                                                                            r2(pz * (size / 2 - 0.2))],
+                                                               "scale": [sx, 1.0, sz]},
+                      "components": {"MeshRenderer": {"color": [0.9, 0.75, 0.15, 1]}}})
     # Pillars at the corners, a stair core at the centre.
     for k, (px, pz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
         h = size / 2 - 0.6
