@@ -291,7 +291,7 @@ def scrap_heap(name, x, z, rng):
 def level8():
     """A 4 x 4 rust-belt quarter cut in two by one long avenue (x = 0). The avenue is packed with
     parked cars on both kerbs, wrecks across its lanes and kiosks at every crossing; the open
-    blocks beside it are scrapyards of heaps and loose cars, where gunmen and two brutes work. The
+    blocks beside it are scrapyards of heaps and loose cars, where gunmen and two brutes work; a third brute guards its north end. The
     giant starts at its south end; captains hold the avenue at its crossings with soldiers round
     them."""
     rng = random.Random(808)
@@ -343,8 +343,8 @@ def level8():
              foe("Gunman", "Gunman3", centres[1] + 8, centres[1] - 6, 90), foe("Gunman", "Gunman4", centres[2] - 8, centres[2] + 6, 270),
              foe("Brawler", "Brawler13", lines[1], centres[2], 90), foe("Brawler", "Brawler14", lines[3], centres[1], 270),
              foe("RayGunman", "RayGunman1", lines[1], lines[3], 90)]
-    # Two brutes work the scrapyards.
-    foes += brutes([(centres[1] - 6, centres[1] + 4, 90), (centres[2] + 6, centres[2] - 4, 270)])
+    # Two brutes work the scrapyards, a third guards the avenue's north end.
+    foes += brutes([(centres[1] - 6, centres[1] + 4, 90), (centres[2] + 6, centres[2] - 4, 270), (avenue, lines[-1] - 14, 180)])
     start = (avenue, lines[0] + 4, 0)
     return scene_of(8, 240, dist, half, foes, start, [], "scrapyard")
 
