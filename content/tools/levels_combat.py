@@ -238,7 +238,7 @@ def level6():
 
 def level7():
     """A 4 x 4 quarter of towers. Four blocks are one flat building each, 22 to 26 m high, with a
-    landing mark and snipers on the roof; the rest are towers of 30 to 52 m that nobody holds. The
+    landing mark and snipers on the roof; the rest are towers of 32 to 52 m that nobody holds. The
     giant starts in the south-west; brawlers and two gunmen keep the streets."""
     rng = random.Random(707)
     n = 4
@@ -291,9 +291,9 @@ def scrap_heap(name, x, z, rng):
 def level8():
     """A 4 x 4 rust-belt quarter cut in two by one long avenue (x = 0). The avenue is packed with
     parked cars on both kerbs, wrecks across its lanes and kiosks at every crossing; the open
-    blocks beside it are scrapyards of heaps and loose cars, where gunmen and two brutes work; a third brute guards its north end. The
-    giant starts at its south end; captains hold the avenue at its crossings with soldiers round
-    them."""
+    blocks beside it are scrapyards of heaps and loose cars, where gunmen and two brutes work; a
+    third brute guards the avenue's north end. The giant starts at its south end; captains hold
+    the avenue at its crossings with soldiers round them."""
     rng = random.Random(808)
     n = 4
     yards = {(1, 1), (2, 2)}
