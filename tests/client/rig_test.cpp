@@ -1,5 +1,10 @@
 // Characters from primitives: each rig's size, and the poses their animator states give, judged
 // by where the posed body reaches (top, front) rather than by joint numbers.
+#include "engine/core/World.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/gl/CharacterRig.h"
 #include "engine/render/gl/FrameScene.h"
 #include "engine/render/gl/ParticleLooks.h"
@@ -91,7 +96,7 @@ TEST(CharacterRig, KindsHaveSilhouettesOfTheirOwn) {
 // flat: no limb under the street, no head below the hips.
 TEST(CharacterRig, NoPoseGoesUnderTheGroundOrUpsideDown) {
     for (const char* rig : {"soldier", "gunman", "giant", "brute", "civilian"})
-        for (const char* state : {"Idle", "Walk", "Run", "Punch", "Kick", "GotHit", "Death", "Jump", "Fly", "Fall", "Throw", "Dance"})
+        for (const char* state : {"Idle", "Walk", "Run", "Punch", "Kick", "GotHit", "Death", "Jump", "Land", "Fly", "Fall", "Throw", "Dance"})
             for (float t = 0.0f; t <= 1.01f; t += 0.1f) {
                 const float H = rigByName(rig).height;
                 const Reach r = reach(rig, state, t);
@@ -128,11 +133,15 @@ TEST(CharacterRig, StatesPoseTheBody) {
         {"Death", 0.3f, "thrown off the feet", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.2f * h; }},
         {"Jump", 0.15f, "crouching", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.05f * h; }},
         {"Jump", 0.3f, "reaching up", [](const Reach& p, const Reach& s, float h) { return p.top > s.top + 0.1f * h; }},
+        {"Land", 0.3f, "the knees taking the landing", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.05f * h; }},
+        {"Land", 1.0f, "up again", [](const Reach& p, const Reach& s, float h) { return std::abs(p.top - s.top) < 0.02f * h; }},
         {"Fly", 0.3f, "stretched forwards", [](const Reach& p, const Reach&, float h) { return p.front > 0.6f * h; }},
         {"FlyDown", 0.3f, "stretched forwards", [](const Reach& p, const Reach&, float h) { return p.front > 0.6f * h; }},
         {"Dance", 0.1f, "arms above the head", [](const Reach& p, const Reach& s, float h) { return p.top > s.top + 0.05f * h; }},
         {"GotHit", 0.15f, "knocked back and down", [](const Reach& p, const Reach& s, float h) { return p.top < s.top - 0.02f * h; }},
         {"Throw", 0.5f, "the arm follows through", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.2f * h; }},
+        {"Windup", 0.5f, "waiting to throw", [](const Reach& p, const Reach& s, float h) { return std::abs(p.front - s.front) < 0.05f * h; }},
+        {"Windup", 0.975f, "letting the disc go", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.2f * h; }},
         {"MajicEffect1", 0.6f, "both arms out", [](const Reach& p, const Reach& s, float h) { return p.front > s.front + 0.25f * h; }},
         {"Strange", 0.5f, "an unknown state stands", [](const Reach& p, const Reach& s, float h) { return std::abs(p.front - s.front) < 0.05f * h; }},
     };
@@ -323,6 +332,87 @@ TEST(Particles, AnExplosionIsFireSparksSmokeAndDust) {
     };
     EXPECT_GT(widest(landing), 2.0f * widest(puff));
     EXPECT_TRUE(none.empty());
+}
+
+// A light beside a burst is the burst's flash: bright as it goes off, gone within the first part
+// of it and out once it has ended, though the light itself stays on; a light on its own shines on.
+TEST(Particles, TheFlashOfABurstFadesWithIt) {
+    HostOptions options;
+    Host host(options);
+    World& world = host.world();
+    GameObject& eye = world.createObject("Eye");
+    eye.transform().setPosition(Vec3(0, 2, -10));
+    eye.addComponent<Camera>();
+    GameObject& boom = world.createObject("Boom");
+    boom.transform().setPosition(Vec3(0, 1, 0));
+    boom.addComponent<Light>().range = 10.0f;
+    ParticleEffect& burst = boom.addComponent<ParticleEffect>();
+    burst.effect = "explosion";
+    burst.duration = 1.0f;
+    GameObject& lamp = world.createObject("Lamp");
+    lamp.transform().setPosition(Vec3(4, 1, 0));
+    lamp.addComponent<Light>().range = 10.0f;
+    FrameScene scene;
+    auto flashAt = [&](const Vec3& where) {
+        collectScene(world, CollectOptions{}, scene);
+        for (const PointFlash& f : scene.flashes)
+            if (glm::distance(f.position, where) < 0.01f) return f.color.x;
+        return 0.0f;
+    };
+    world.frame(1.0f / 60.0f);
+    ASSERT_TRUE(burst.isPlaying());
+    const float early = flashAt(Vec3(0, 1, 0));
+    EXPECT_GT(early, 0.8f);
+    world.frame(0.15f);
+    const float later = flashAt(Vec3(0, 1, 0));
+    EXPECT_GT(later, 0.0f);
+    EXPECT_LT(later, 0.7f * early);
+    for (int i = 0; i < 20; ++i) world.frame(0.1f);  // past the burst's end, the light still on
+    EXPECT_FALSE(burst.isPlaying());
+    EXPECT_TRUE(boom.getComponent<Light>()->shining());
+    EXPECT_EQ(flashAt(Vec3(0, 1, 0)), 0.0f);
+    EXPECT_NEAR(flashAt(Vec3(4, 1, 0)), 1.0f, 1e-4f);
+}
+
+// A burst stays where it went off when what set it off is flung away (a bursting car, a fist
+// moving on); a continuous effect goes with its object; a burst played again goes off anew.
+TEST(Particles, ABurstStaysWhereItWentOff) {
+    HostOptions options;
+    Host host(options);
+    World& world = host.world();
+    world.createObject("Eye").addComponent<Camera>();
+    GameObject& car = world.createObject("Car");
+    ParticleEffect& burst = car.addComponent<ParticleEffect>();
+    burst.effect = "explo";
+    burst.duration = 1.2f;
+    GameObject& chimney = world.createObject("Chimney");
+    ParticleEffect& smoke = chimney.addComponent<ParticleEffect>();
+    smoke.effect = "smoke";
+    smoke.loop = true;
+    FrameScene scene;
+    auto fire = [&] {  // the middle of what glows: the burst's fire and sparks
+        Vec3 sum(0.0f);
+        for (const Billboard& b : scene.glowParticles) sum += b.position;
+        return scene.glowParticles.empty() ? Vec3(1e9f) : sum / static_cast<float>(scene.glowParticles.size());
+    };
+    world.frame(1.0f / 60.0f);
+    collectScene(world, CollectOptions{}, scene);
+    for (int i = 0; i < 12; ++i) {  // both carried 20 m off over 0.2 s
+        car.transform().setPosition(Vec3(20.0f * static_cast<float>(i + 1) / 12.0f, 0, 0));
+        chimney.transform().setPosition(Vec3(0, 0, 20.0f * static_cast<float>(i + 1) / 12.0f));
+        world.frame(1.0f / 60.0f);
+        collectScene(world, CollectOptions{}, scene);
+    }
+    ASSERT_TRUE(burst.isPlaying());
+    EXPECT_LT(std::abs(fire().x), 4.0f) << "the fire stays where the car burst";
+    int nearChimney = 0;
+    for (const Billboard& b : scene.softParticles) nearChimney += b.position.z > 15.0f;
+    EXPECT_GE(nearChimney, 2) << "the smoke goes with its chimney";
+    burst.stop();
+    burst.play();
+    world.frame(1.0f / 60.0f);
+    collectScene(world, CollectOptions{}, scene);
+    EXPECT_GT(fire().x, 16.0f) << "played again, it goes off where the car is now";
 }
 
 }  // namespace

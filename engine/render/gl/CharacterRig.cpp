@@ -254,13 +254,29 @@ Pose turn(float t, bool left) {
     return p;
 }
 
-Pose jump(float t) {
+Pose crouching() {
     Pose crouch = standing();
     crouch.hipSwing[0] = crouch.hipSwing[1] = 45;
     crouch.kneeBend[0] = crouch.kneeBend[1] = 80;
     crouch.spineBend = 20;
     crouch.lift = -0.09f;  // the feet stay on the street
     crouch.shoulderSwing[0] = crouch.shoulderSwing[1] = -35;
+    return crouch;
+}
+
+// Coming down: the knees take it, deepest just after the feet meet the street, arms out for
+// balance, then up again.
+Pose landing(float t) {
+    Pose impact = crouching();
+    impact.shoulderSwing[0] = impact.shoulderSwing[1] = 20;
+    impact.shoulderRoll[0] = impact.shoulderRoll[1] = 55;
+    impact.elbowBend[0] = impact.elbowBend[1] = 30;
+    impact.headNod = -10;
+    return keyed({{0.0f, mix(standing(), impact, 0.6f)}, {0.2f, impact}, {0.45f, impact}, {1.0f, standing()}}, t);
+}
+
+Pose jump(float t) {
+    const Pose crouch = crouching();
     Pose reach = standing();
     reach.shoulderSwing[0] = reach.shoulderSwing[1] = 150;
     reach.kneeBend[0] = reach.kneeBend[1] = 5;
@@ -435,6 +451,12 @@ Pose throwing(float t) {
     return keyed({{0.0f, standing()}, {0.3f, wind}, {0.5f, release}, {0.7f, release}, {1.0f, standing()}}, t);
 }
 
+// A thrower's long loop: it waits, then in the last fifth draws the disc back and lets it go.
+Pose windingUp(float t) {
+    if (t < 0.8f) return idle(t * 4.0f);
+    return throwing((t - 0.8f) / 0.2f * 0.6f);
+}
+
 Pose spell(float t) {
     Pose gather = standing();
     gather.shoulderSwing[0] = gather.shoulderSwing[1] = 40;
@@ -484,10 +506,12 @@ Pose poseFor(std::string_view stateName, float normalizedTime, const Stride* str
     if (has(s, {"hit", "damage", "hurt"})) return hit(once);
     if (has(s, {"punch", "attack"})) return punch(once);
     if (has(s, {"kick"})) return kick(once);
+    if (has(s, {"windup"})) return windingUp(loop);
     if (has(s, {"throw", "spinner", "disc"})) return throwing(once);
     if (has(s, {"spell", "cast", "magic", "majic"})) return spell(once);
     if (has(s, {"fly"})) return fly(loop);
-    if (has(s, {"jump", "land"})) return jump(once);
+    if (has(s, {"land"})) return landing(once);
+    if (has(s, {"jump"})) return jump(once);
     if (has(s, {"dance"})) return dance(loop);
     if (has(s, {"run", "sprint"})) return gait(loop, 1.4f, stride);
     if (has(s, {"walk"})) return gait(loop, 0.6f, stride);
@@ -622,12 +646,16 @@ void buildRig(const RigLook& rig, const Pose& posed, const Color& body, std::vec
     if (rig.hero) {  // the cape flies out behind as the giant strides
         const float stride = std::min(1.0f, (std::abs(pose.hipSwing[0]) + std::abs(pose.hipSwing[1])) / 60.0f);
         const float flare = (10.0f + 30.0f * stride) * upright;
+        const float flutter = 5.0f * std::clamp((pose.hipSwing[0] - pose.hipSwing[1]) / 60.0f, -1.0f, 1.0f) * upright;
         // Narrow at the neck, wider at the hem, ending above the knees: the suit shows round it.
-        const float capeLen = torso * 0.85f + hipH * 0.3f;
-        const Mat4 pivot = spine * translate(0, torso * 0.95f, -depth * 0.62f) * rotX(flare);
-        add(MeshShape::Box, pivot * translate(0, -capeLen * 0.3f, 0) * scale(shoulderW * 0.42f, capeLen * 0.6f, 0.025f * H), tone(kCape));
-        add(MeshShape::Box, pivot * translate(0, -capeLen * 0.75f, -0.01f * H) * rotX(6) * scale(shoulderW * 0.58f, capeLen * 0.5f, 0.025f * H),
-            tone(kCape));
+        // Three panels, each turned out a little further than the one above, so it curves open.
+        const float capeLen = torso * 0.85f + hipH * 0.3f, panel = capeLen / 3.0f;
+        Mat4 at = spine * translate(0, torso * 0.95f, -depth * 0.62f) * rotX(flare * 0.6f);
+        const float widths[3] = {0.42f, 0.5f, 0.6f};
+        for (int k = 0; k < 3; ++k) {
+            add(MeshShape::Box, at * translate(0, -panel * 0.5f, 0) * scale(shoulderW * widths[k], panel * 1.04f, 0.025f * H), tone(kCape));
+            at = at * translate(0, -panel, 0) * rotX(4.0f + flare * 0.25f + flutter * static_cast<float>(k));
+        }
     }
     if (rig.gear == Gear::RayGun)  // the gun's tank on the back
         add(MeshShape::Cylinder, spine * translate(0, torso * 0.6f, -depth * 0.95f) * scale(0.11f * H, 0.1f * H, 0.11f * H),

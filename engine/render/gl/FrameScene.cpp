@@ -175,10 +175,12 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     auto soft = std::move(scene.softParticles);
     auto lines = std::move(scene.lineTriangles);
     auto strides = std::move(scene.strides);
+    auto bursts = std::move(scene.bursts);
     const double strideClock = scene.strideClock;
     const unsigned gathering = scene.gathering + 1;
     scene.clear();
     scene.strides = std::move(strides);
+    scene.bursts = std::move(bursts);
     scene.strideClock = strideClock;
     scene.gathering = gathering;
     scene.shapes = std::move(shapes);
@@ -342,13 +344,25 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             const Transform& t = e->transform();
             const Vec3 s = t.lossyScale();
             const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z), 0.05f});
-            emitEffect(e->effect, e->age(), mixSeed(e, e->playCount()), t.position(), t.rotation(), e->color, scale,
-                       scene.glowParticles, scene.softParticles);
+            Vec3 origin = t.position();
+            Quat axes = t.rotation();
+            if (!particleLook(e->effect).loop) {  // a burst stays where it went off
+                auto [it, fresh] = scene.bursts.try_emplace(e);
+                FrameScene::BurstAnchor& anchor = it->second;
+                if (fresh || anchor.plays != e->playCount()) anchor = FrameScene::BurstAnchor{origin, axes, e->playCount(), 0};
+                anchor.seen = scene.gathering;
+                origin = anchor.origin;
+                axes = anchor.axes;
+            }
+            emitEffect(e->effect, e->age(), mixSeed(e, e->playCount()), origin, axes, e->color, scale, scene.glowParticles,
+                       scene.softParticles);
         }
     }
 
-    // Figures not drawn this time start their stride afresh when they come back.
+    // Figures not drawn this time start their stride afresh when they come back; bursts over
+    // are forgotten.
     std::erase_if(scene.strides, [&](const auto& entry) { return entry.second.seen != scene.gathering; });
+    std::erase_if(scene.bursts, [&](const auto& entry) { return entry.second.seen != scene.gathering; });
 
     for (LineRenderer* l : world.allOfType<LineRenderer>())
         if (l->isActiveAndEnabled()) addRibbon(scene, l->worldPositions(), l->width, l->color);

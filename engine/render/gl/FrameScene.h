@@ -91,9 +91,18 @@ struct FrameScene {
     int objects = 0;     // shapes and characters drawn
     int characters = 0;
     int culled = 0;      // instances left out of the camera's view
-    // Kept across gatherings (clear leaves them): the figures' strides, by renderer, and the
-    // game clock of the last gathering.
+    // Kept across gatherings (clear leaves them): the figures' strides, by renderer, the bursts'
+    // places, and the game clock of the last gathering.
     std::unordered_map<const void*, StrideTrack> strides;
+    // Where each playing burst went off (by effect): its particles stay there when the object
+    // that set it off is flung away or moves on.
+    struct BurstAnchor {
+        Vec3 origin{0.0f};
+        Quat axes{1, 0, 0, 0};
+        unsigned plays = 0;
+        unsigned seen = 0;
+    };
+    std::unordered_map<const void*, BurstAnchor> bursts;
     double strideClock = -1.0;
     unsigned gathering = 0;
 

@@ -37,8 +37,8 @@ ParticleLook makeLook(bool loop, int count, float rate, float life, float speed,
 // with it. Names are matched in this order, so "landing dust" is a landing, not plain dust.
 const std::vector<std::pair<const char*, std::vector<ParticleLook>>>& looks() {
     const Vec3 up(0, 1, 0), ahead(0, 0, 1), none(0.0f), fall(0, -9.8f, 0);
-    const ParticleLook fireball = makeLook(false, 40, 0, 0.7f, 9, 0.6f, up, {0, 1, 0}, 3.5f, 2.2f, 4.5f, {1, 0.85f, 0.45f, 1},
-                                           {0.6f, 0.15f, 0.05f, 0}, true);
+    const ParticleLook fireball = makeLook(false, 40, 0, 0.7f, 9, 0.6f, up, {0, 1, 0}, 3.5f, 2.2f, 4.5f, {1, 0.62f, 0.24f, 0.85f},
+                                           {0.55f, 0.12f, 0.03f, 0}, true);
     const ParticleLook sparks = makeLook(false, 45, 0, 0.9f, 22, 0.55f, up, fall, 1.2f, 0.25f, 0.08f, {1, 0.95f, 0.7f, 1},
                                          {1, 0.5f, 0.1f, 0}, true);
     const ParticleLook smoke = makeLook(false, 22, 0, 1.2f, 12, 0.2f, up, {0, 5, 0}, 1.5f, 2.5f, 6.5f, {0.3f, 0.28f, 0.26f, 0.75f},
@@ -51,6 +51,8 @@ const std::vector<std::pair<const char*, std::vector<ParticleLook>>>& looks() {
     const ParticleLook flame = makeLook(true, 0, 45, 0.8f, 1.6f, 0.3f, up, {0, 1.2f, 0}, 0.3f, 0.7f, 0.15f, {1, 0.55f, 0.15f, 0.55f},
                                         {0.8f, 0.15f, 0.02f, 0}, true);
     const ParticleLook flash = makeLook(false, 14, 0, 0.12f, 7, 0.15f, ahead, none, 0, 0.45f, 0.12f, {1, 0.9f, 0.5f, 1}, {1, 0.5f, 0.1f, 0}, true);
+    // The flash's white-hot core at the muzzle, gone in a few frames.
+    const ParticleLook flashCore = makeLook(false, 3, 0, 0.07f, 0.5f, 0.1f, ahead, none, 0, 0.9f, 0.5f, {1, 0.97f, 0.8f, 1}, {1, 0.7f, 0.3f, 0}, true);
     const ParticleLook landing = makeLook(false, 36, 0, 1.1f, 9, 0.46f, up, {0, -1.5f, 0}, 2.8f, 1.0f, 3.6f, {0.66f, 0.6f, 0.5f, 0.75f},
                                           {0.7f, 0.64f, 0.54f, 0}, false);
     static const std::vector<std::pair<const char*, std::vector<ParticleLook>>> table = {
@@ -70,8 +72,8 @@ const std::vector<std::pair<const char*, std::vector<ParticleLook>>>& looks() {
         {"spell", {magic}},
         {"blood", {makeLook(false, 25, 0, 0.45f, 5, 0.8f, up, fall, 0.3f, 0.15f, 0.08f, {0.7f, 0.05f, 0.05f, 1}, {0.4f, 0, 0, 0}, false)}},
         {"hit", {makeLook(false, 24, 0, 0.35f, 6, 1, up, none, 3, 0.2f, 0.02f, {1, 1, 0.8f, 1}, {1, 0.7f, 0.3f, 0}, true)}},
-        {"muzzle", {flash}},
-        {"flash", {flash}},
+        {"muzzle", {flash, flashCore}},
+        {"flash", {flash, flashCore}},
     };
     return table;
 }
