@@ -381,13 +381,13 @@ Pose death(float t) {
     over.hipSwing[1] = 70;
     over.kneeBend[0] = 30;
     over.kneeBend[1] = 60;
-    // Sprawled, not laid out: one arm flung up past the head, the other by the side, a knee
-    // fallen open.
+    // Slumped, not laid out: the arms fallen near the sides (arms flung wide read as a T from
+    // the high camera), one a little out and bent, a knee fallen open, the legs apart.
     Pose lying = standing();
     lying.lieDown = 1;
-    lying.shoulderRoll[0] = 120;
-    lying.elbowBend[0] = 10;
-    lying.shoulderRoll[1] = 28;
+    lying.shoulderRoll[0] = 40;
+    lying.elbowBend[0] = 30;
+    lying.shoulderRoll[1] = 16;
     lying.elbowBend[1] = 25;
     lying.hipSwing[0] = 25;
     lying.kneeBend[0] = 40;

@@ -41,8 +41,8 @@ const std::vector<std::pair<const char*, std::vector<ParticleLook>>>& looks() {
                                            {0.55f, 0.12f, 0.03f, 0}, true);
     const ParticleLook sparks = makeLook(false, 45, 0, 0.9f, 22, 0.55f, up, fall, 1.2f, 0.25f, 0.08f, {1, 0.95f, 0.7f, 1},
                                          {1, 0.5f, 0.1f, 0}, true);
-    const ParticleLook smoke = makeLook(false, 22, 0, 1.2f, 12, 0.2f, up, {0, 5, 0}, 1.5f, 2.5f, 6.5f, {0.3f, 0.28f, 0.26f, 0.75f},
-                                        {0.45f, 0.43f, 0.4f, 0}, false);
+    const ParticleLook smoke = makeLook(false, 22, 0, 1.2f, 12, 0.2f, up, {0, 5, 0}, 1.5f, 2.5f, 6.5f, {0.42f, 0.4f, 0.38f, 0.7f},
+                                        {0.56f, 0.54f, 0.5f, 0}, false);
     // Dust thrown out low all round, as where a shell digs its crater or the giant comes down.
     const ParticleLook dustRing = makeLook(false, 26, 0, 1.2f, 18, 0.48f, up, {0, -2, 0}, 3, 1.5f, 4.5f, {0.55f, 0.48f, 0.38f, 0.7f},
                                            {0.6f, 0.55f, 0.45f, 0}, false);
