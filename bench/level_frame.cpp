@@ -85,12 +85,15 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(world.findAllOfType<game::EnemyScript>().size() +
                                                     world.findAllOfType<game::BruteEnemyScript>().size());
 }
-// The same 1,200 frames after the warm-up for each: the anchor is the run without the bot.
+// The same 1,200 frames after the warm-up for each: the anchor is the run without the bot. With
+// the bot and four times the enemies, the soldiers near the giant run and fight (the cost per
+// enemy that moves); without it, most of them stand (the cost per enemy that waits).
 BENCHMARK(BM_LevelFrame)
     ->ArgNames({"bot", "soldiers"})
     ->Args({0, 1})
     ->Args({1, 1})
     ->Args({0, 4})
+    ->Args({1, 4})
     ->Iterations(1200)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)

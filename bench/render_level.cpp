@@ -3,7 +3,8 @@
 // fixed 1/60 s, drawn with shadows and, as the anchor, without; and the same frames without the
 // bot. With --time-passes the renderer waits for the GL after each pass and the counters give
 // each pass's milliseconds (those frames are slower by the waits). Also: the renderer's
-// gathering of Level10 on the CPU alone, and the resident memory of the process.
+// gathering of Level10 on the CPU alone, and the resident memory of the process. --frames N
+// times N frames instead of 600 (quick comparisons).
 #include "apps/autoplay/AutoPlayer.h"
 #include "engine/host/Host.h"
 #include "engine/client/PrivateDisplay.h"
@@ -14,12 +15,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -73,6 +77,15 @@ void memoryCounters(benchmark::State& state) {
     }
 }
 
+// CPU time of every thread of the process (the GL's rasteriser threads too), in ms: the work a
+// frame takes, less swayed than the wall time by what else the machine runs.
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 // range(0): 1 with shadows; range(1): 1 with the bot playing.
 void BM_LevelWindowFrame(benchmark::State& state) {
     Display& d = display();
@@ -90,10 +103,15 @@ void BM_LevelWindowFrame(benchmark::State& state) {
         return;
     }
     World& world = host->world();
+    const double cpuBefore = processCpuMs();
     gl::PassTimes sum;
+    double instances = 0, shadowInstances = 0, triangles = 0;
+    const int w = 1280, h = 720;
     for (auto _ : state) {
         world.frame(1.0f / 60.0f);
-        renderer.render(world, 1280, 720);
+        renderer.render(world, w, h);
+        instances += renderer.stats().instances, shadowInstances += renderer.stats().shadowInstances;
+        triangles += static_cast<double>(renderer.stats().triangles);
         glFinish();
         d.window->swap();
         const gl::PassTimes& p = renderer.stats().passes;
@@ -101,6 +119,11 @@ void BM_LevelWindowFrame(benchmark::State& state) {
         sum.opaque += p.opaque, sum.sky += p.sky, sum.transparent += p.transparent, sum.interface += p.interface;
     }
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpuBefore) / frames;
+    state.counters["instances"] = instances / frames;
+    state.counters["shadow_instances"] = shadowInstances / frames;
+    state.counters["triangles"] = triangles / frames;
     if (timePasses) {
         const double n = static_cast<double>(state.iterations());
         state.counters["gather_ms"] = sum.gather / n;
@@ -115,15 +138,17 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     }
     memoryCounters(state);
 }
-// The same 600 frames after the warm-up for each; shadows off and the frame without the bot are
-// the anchors beside the goal (shadows on, with the bot).
-BENCHMARK(BM_LevelWindowFrame)
-    ->ArgNames({"shadows", "bot"})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Iterations(600)
-    ->Unit(benchmark::kMillisecond);
+// The same frames after the warm-up for each (600, or --frames N); shadows off and the frame
+// without the bot are the anchors beside the goal (shadows on, with the bot).
+void registerWindowFrames(int frames) {
+    benchmark::RegisterBenchmark("BM_LevelWindowFrame", BM_LevelWindowFrame)
+        ->ArgNames({"shadows", "bot"})
+        ->Args({1, 1})
+        ->Args({0, 1})
+        ->Args({1, 0})
+        ->Iterations(frames)
+        ->Unit(benchmark::kMillisecond);
+}
 
 // What the renderer gathers on the CPU each frame (culling, character poses, lights), in Level10.
 void BM_LevelGather(benchmark::State& state) {
@@ -147,14 +172,17 @@ BENCHMARK(BM_LevelGather)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     // Our own flag first: Google Benchmark refuses the ones it does not know.
-    int kept = 1;
+    int kept = 1, frames = 600;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--time-passes") == 0)
             timePasses = true;
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
+    registerWindowFrames(frames);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

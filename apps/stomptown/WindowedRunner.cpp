@@ -70,10 +70,11 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         const double frame = s.frames > 1 ? s.seconds / static_cast<double>(s.frames - 1) * 1000.0 : 0.0;
         std::snprintf(line, sizeof line,
                       "stomptown: %lld frames at %dx%d, mean frame %.2f ms (game %.2f ms, render %.2f ms), "
-                      "draw calls %.1f a frame (at most %d), %d shapes, %d characters in the last frame\n",
+                      "draw calls %.1f a frame (at most %d), %d shapes, %d characters in the last frame, "
+                      "peak resident %.1f MB\n",
                       static_cast<long long>(s.frames), client.window().pixelWidth(), client.window().pixelHeight(), frame,
                       s.gameMs / static_cast<double>(s.frames), s.renderMs / static_cast<double>(s.frames), s.meanDrawCalls(), s.maxDrawCalls,
-                      s.last.instances, s.last.characters);
+                      s.last.instances, s.last.characters, static_cast<double>(s.peakResident) / (1024.0 * 1024.0));
         summary << line;
     }
     session.printSummary(summary, s.frames);

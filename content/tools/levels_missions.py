@@ -118,9 +118,9 @@ def civilians(spots, n, open_blocks, marked=()):
 
 
 def chain_level(number, kit, time_limit, dist, half, start, stages, n, open_blocks, civ, last_kind, finale, decor=(),
-                extra=()):
+                extra=(), look=None):
     points, groups, canvas = mission_chain(stages, n, open_blocks, last_kind, finale)
-    scene = level(number, kit, time_limit, dist, half, {"name": "Enemies", "children": []}, start, decor)
+    scene = level(number, kit, time_limit, dist, half, {"name": "Enemies", "children": []}, start, decor, look=look)
     # The points before the level kit: see the note at the top.
     scene["objects"] = points + scene["objects"] + groups + [civ, canvas] + list(extra)
     return scene
@@ -179,13 +179,20 @@ def fountain_square(name, centre, stone):
     return out
 
 
+# The last mission's storm: slate facades under a low, dark sky, a cold and weak sun.
+STORM = {"facades": [(0.3, 0.34, 0.44), (0.26, 0.3, 0.38), (0.4, 0.42, 0.5), (0.3, 0.36, 0.4), (0.36, 0.36, 0.44)],
+         "asphalt": (0.15, 0.16, 0.19), "pavement": (0.32, 0.34, 0.4), "country": (0.2, 0.26, 0.22),
+         "sky": (0.22, 0.25, 0.32), "sun": (28, 330), "sunColor": (0.62, 0.66, 0.76), "skyAmbient": (0.5, 0.53, 0.62),
+         "groundAmbient": (0.25, 0.25, 0.29)}
+
+
 def level9():
     """The last mission, in the storm: four stages from the square in the south, round the east
     of the district and back west to the gang's yard in the north, where the last mission point
     wakes its brutes and ray gunmen."""
     rng = random.Random(909)
     n, open_blocks = 5, {(2, 0), (2, 4)}
-    dist, half = district(n, None, rng, open_blocks=open_blocks, car_chance=0.45, look=level_look(9))
+    dist, half = district(n, None, rng, open_blocks=open_blocks, car_chance=0.45, look=STORM)
     start = (0, -104, 0)
     stages = [
         {"name": "Mission1", "title": "MISSION 1: BREAK THROUGH TO THE EAST AVENUE",
@@ -221,7 +228,7 @@ def level9():
             prop("Container1", "box", -10, 108, (6, 5, 3), (0.62, 0.2, 0.16)),
             prop("Container2", "box", 11, 84, (3, 5, 6), (0.2, 0.36, 0.56))]
     return chain_level(9, "DualFormLevel", 240, dist, half, start, stages, n, open_blocks, civ, "LastMissionScript", None,
-                       decor=yard)
+                       decor=yard, look=STORM)
 
 
 # ------------------------------------------------------------------ the bus run

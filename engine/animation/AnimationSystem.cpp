@@ -22,8 +22,8 @@ std::string AnimationSystem::resolve(const std::string& controllerPath) const {
     return contentDir_ + "/" + controllerPath;
 }
 
-const ControllerCache::Entry& AnimationSystem::load(const std::string& controllerPath) {
-    return cache_->get(resolve(controllerPath));
+const ControllerCache::Entry& AnimationSystem::load(const std::string& controllerPath, bool* fresh) {
+    return cache_->get(resolve(controllerPath), fresh);
 }
 
 void AnimationSystem::add(Animator& a) {

@@ -29,7 +29,7 @@ public:
     // The cache of parsed controllers; hosts running several worlds may share one.
     ControllerCache& cache() { return *cache_; }
     void shareCache(std::shared_ptr<ControllerCache> cache) { cache_ = std::move(cache); }
-    const ControllerCache::Entry& load(const std::string& controllerPath);
+    const ControllerCache::Entry& load(const std::string& controllerPath, bool* fresh = nullptr);
 
     // Frame step 7: every animator that is active and enabled, in the order they were enabled.
     // A paused clock (no game time passing) leaves them all as they are.

@@ -71,7 +71,12 @@ bool Animator::ensureController() {
         world().log().debugError(who() + ": no animation system in this world");
         return false;
     }
-    const ControllerCache::Entry& e = sys->load(controller);
+    bool fresh = false;
+    const ControllerCache::Entry& e = sys->load(controller, &fresh);
+    // Told once, by the animator that read the file, as scene files' warnings are.
+    if (fresh && e.controller)
+        for (const std::string& w : e.controller->warnings)
+            world().log().debugLog(who() + ": controller \"" + controller + "\": warning: " + w);
     if (!e.controller) {
         world().log().debugError(who() + ": controller \"" + controller + "\": " + e.error);
         return false;

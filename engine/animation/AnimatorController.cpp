@@ -350,6 +350,36 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const Jso
     return c;
 }
 
+namespace {
+
+// A JSON pointer ("/states/0/name") in the style of the reader's places ("states[0].name").
+std::string placeOfPointer(const std::string& pointer) {
+    std::string out;
+    size_t i = 0;
+    while (i < pointer.size()) {
+        const size_t end = std::min(pointer.find('/', i + 1), pointer.size());
+        std::string part;  // the key with "~1" and "~0" read back as "/" and "~"
+        for (size_t k = i + 1; k < end; ++k) {
+            const bool escape = pointer[k] == '~' && k + 1 < end;
+            part.push_back(escape ? (pointer[k + 1] == '1' ? '/' : '~') : pointer[k]);
+            if (escape) ++k;
+        }
+        const bool index = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+        if (index) {
+            out.push_back('[');
+            out += part;
+            out.push_back(']');
+        } else {
+            if (!out.empty()) out.push_back('.');
+            out += part;
+        }
+        i = end;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::shared_ptr<const AnimatorController> AnimatorController::fromFile(const std::string& path) {
     FileText file = readRegularFile(path);
     if (!file.text) throw ControllerError("cannot read the file: " + file.error);
@@ -359,13 +389,19 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromFile(const std
         throw ControllerError("not valid JSON at line " + std::to_string(parsed.line) + ", column " +
                               std::to_string(parsed.column) + ": " + parsed.error);
     }
+    std::shared_ptr<const AnimatorController> c;
     try {
-        return fromJson(*parsed.value, path);
+        c = fromJson(*parsed.value, path);
     } catch (const ControllerError&) {
         throw;
     } catch (const std::exception& e) {
         throw ControllerError(e.what());
     }
+    if (parsed.duplicateKeys.empty()) return c;
+    auto noted = std::make_shared<AnimatorController>(*c);
+    for (const std::string& pointer : parsed.duplicateKeys)
+        noted->warnings.push_back(placeOfPointer(pointer) + ": the key is given more than once; the last value is used");
+    return noted;
 }
 
 }  // namespace st

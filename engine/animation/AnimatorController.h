@@ -100,6 +100,9 @@ public:
     std::vector<int> anyStateTransitions;  // indices into transitions, file order
     int defaultState = 0;
     float gravity = 9.81f;  // metres per second², pulls bodies the controller lifts
+    // What the file holds that does not stop it loading, one line each ("states[0].name: the key
+    // is given more than once; the last value is used").
+    std::vector<std::string> warnings;
 
     // Reads a controller from its JSON form; throws ControllerError.
     static std::shared_ptr<const AnimatorController> fromJson(const Json& j, std::string name);

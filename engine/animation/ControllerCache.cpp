@@ -2,8 +2,9 @@
 
 namespace st {
 
-const ControllerCache::Entry& ControllerCache::get(const std::string& path) {
+const ControllerCache::Entry& ControllerCache::get(const std::string& path, bool* fresh) {
     auto it = entries_.find(path);
+    if (fresh) *fresh = it == entries_.end();
     if (it != entries_.end()) return it->second;
     ++filesRead_;
     Entry e;

@@ -17,8 +17,9 @@ public:
         std::string error;
     };
 
-    // The controller at `path` (a file path as given, not resolved further).
-    const Entry& get(const std::string& path);
+    // The controller at `path` (a file path as given, not resolved further); `fresh` tells
+    // whether this call read the file.
+    const Entry& get(const std::string& path, bool* fresh = nullptr);
     // How many files have been read so far.
     size_t filesRead() const { return filesRead_; }
     void clear() { entries_.clear(); }

@@ -4,6 +4,7 @@
 #include "engine/audio/sdl/MixerBackend.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/World.h"
+#include "engine/client/ResidentMemory.h"
 #include "engine/client/SceneTaps.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/Screenshot.h"
@@ -19,7 +20,19 @@ namespace st {
 
 namespace {
 constexpr int64_t kFollowFrames = 20;  // frames gathered, not drawn, before a screenshot
+// The GL builds its shaders for the states they are drawn in during the first frames; after
+// those, the compiler's pages go, and again whenever a later build brought them back.
+constexpr int64_t kCompileFrames = 3;
+constexpr int64_t kResidentCheckEvery = 120;
+constexpr size_t kResidentRegrowth = 12u << 20;
 }  // namespace
+
+void Client::releaseMemory(bool always) {
+    const size_t now = residentSize().now;
+    if (!always && now < residentAfterRelease_ + kResidentRegrowth) return;
+    releaseCompilerPages();
+    residentAfterRelease_ = residentSize().now;
+}
 
 Client::Client(World& world, ClientOptions options) : world_(world), options_(std::move(options)) {}
 
@@ -38,11 +51,13 @@ bool Client::start(std::string& error) {
     window_ = Window::open(options_.window, error);
     if (!window_) return false;
     window_->setSuspendable(options_.suspendable);
+    releaseMemory(true);  // what starting the GL's compiler touched
     renderer_ = std::make_unique<gl::Renderer>(options_.renderer);
     if (!renderer_->ok()) {
         error = "the renderer could not start: " + renderer_->error();
         return false;
     }
+    releaseMemory(true);
     if (!renderer_->hasFont()) world_.log().debugLog("render: cannot read the font " + options_.renderer.fontPath + "; text is not drawn");
     input_ = std::make_unique<InputDevices>(world_);
     installSceneTaps(world_);
@@ -153,6 +168,9 @@ bool Client::step() {
         stats_.maxDrawCalls = std::max(stats_.maxDrawCalls, stats_.last.drawCalls);
     }
     ++stats_.frames;
+    if (draw && stats_.drawnFrames <= kCompileFrames) releaseMemory(true);
+    else if (stats_.frames % kResidentCheckEvery == 0) releaseMemory(false);
+    stats_.peakResident = residentSize().peak;
 
     if (last) {
         if (!options_.screenshotPath.empty() && !screenshot(options_.screenshotPath)) {

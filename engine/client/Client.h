@@ -51,6 +51,7 @@ struct ClientStats {
     int64_t drawnFrames = 0;  // frames the renderer drew
     int64_t drawCalls = 0;    // summed over the drawn frames
     int maxDrawCalls = 0;     // the most in one frame
+    size_t peakResident = 0;  // bytes, the process's resident set at its largest so far
     double meanDrawCalls() const { return drawnFrames ? static_cast<double>(drawCalls) / static_cast<double>(drawnFrames) : 0.0; }
 };
 
@@ -101,6 +102,8 @@ private:
     bool quit_ = false;
     bool wasSuspended_ = false;
     bool screenshotFailed_ = false;
+    size_t residentAfterRelease_ = 0;  // the resident set after the compiler's pages last went
+    void releaseMemory(bool always);
 };
 
 }  // namespace st

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/TypeInfo.h"
 
 #include <cstdint>
@@ -229,6 +230,36 @@ struct FieldCodec<std::vector<T>> {
         to.resize(from.size());
         for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::copy(from[i], to[i], remap);
     }
+};
+
+template <>
+struct FieldCodec<LayerNames> {
+    static std::string typeName() { return "layers"; }
+    static void read(const Json& j, LayerNames& v, FieldReader& r) {
+        if (!j.is_array()) {
+            r.error("expected an array of layer names, got " + std::string(j.type_name()));
+            return;
+        }
+        LayerNames out;
+        out.given = true;
+        for (size_t i = 0; i < j.size(); ++i) {
+            const Json& name = j[i];
+            const bool known = name.is_string() && r.knowsLayer(name.get<std::string>());
+            if (!known) {
+                std::string part = std::to_string(i);
+                part.insert(part.begin(), '[');
+                part.push_back(']');
+                r.pushPath(part);
+                r.error(name.is_string() ? "unknown layer name " + name.dump() : "expected a layer name, got " + name.dump());
+                r.popPath();
+                return;
+            }
+            out.names.push_back(name.get<std::string>());
+        }
+        v = std::move(out);
+    }
+    static Json write(const LayerNames& v) { return v.given ? Json(v.names) : Json(); }
+    static void copy(const LayerNames& from, LayerNames& to, const LinkRemap&) { to = from; }
 };
 
 // Handler arguments.

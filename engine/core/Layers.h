@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace st {
 
@@ -33,6 +34,14 @@ public:
 private:
     std::array<std::string, kCount> names_;
     std::array<uint32_t, kCount> matrix_;
+};
+
+// Layers named in scene data (a collider's `senses`); the scene loader checks each name against
+// the project's layers. `given` tells an empty list apart from none at all.
+struct LayerNames {
+    std::vector<std::string> names;
+    bool given = false;
+    bool operator==(const LayerNames&) const = default;
 };
 
 }  // namespace st

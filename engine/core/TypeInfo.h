@@ -38,6 +38,8 @@ public:
     // Called around array elements and nested keys, for messages.
     virtual void pushPath(const std::string& part) = 0;
     virtual void popPath() = 0;
+    // Whether the project has a layer of that name (readers without a layer table accept any).
+    virtual bool knowsLayer(std::string_view) { return true; }
 };
 
 struct FieldInfo {

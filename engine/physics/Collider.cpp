@@ -29,6 +29,12 @@ void Collider::setBounciness(float b) {
     shapeChanged();
 }
 
+void Collider::setSenses(LayerNames layers) {
+    if (layers == senses_) return;
+    senses_ = std::move(layers);
+    shapeChanged();
+}
+
 RigidBody* Collider::attachedRigidbody() const {
     if (actor_) return actor_->body;
     if (!hasOwner()) return nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -47,6 +48,12 @@ public:
     void setFriction(float f);
     float bounciness() const { return bounciness_; }
     void setBounciness(float b);
+    // The layers a trigger senses: when given, it meets only colliders on these layers (and
+    // triggers that sense its own layer), so it costs nothing beside what it would ignore; an
+    // empty list senses nothing (a volume that only others look for). Not given: every layer the
+    // collision matrix lets it meet.
+    const LayerNames& senses() const { return senses_; }
+    void setSenses(LayerNames layers);
 
     // The body this collider moves with (on its object or a parent), or nullptr.
     RigidBody* attachedRigidbody() const;
@@ -63,6 +70,7 @@ public:
         f.field("center", &Collider::center_);
         f.field("friction", &Collider::friction_);
         f.field("bounciness", &Collider::bounciness_);
+        f.field("senses", &Collider::senses_);
     }
 
     void onEnable() override;
@@ -78,6 +86,7 @@ protected:
     Vec3 center_{0.0f};
     float friction_ = 0.5f;
     float bounciness_ = 0.0f;
+    LayerNames senses_;
 
 private:
     friend class detail::PhysicsWorld;

@@ -41,6 +41,29 @@ Attempt openAndJudge(const std::filesystem::path& file, int flags) {
     return {db, outcome};
 }
 
+// The file as a SQLite URI: "file://" and its absolute path with every byte but letters, digits,
+// "-._~" and "/" written as %XX, so that "?", "#" and "%" in a folder's name stand for
+// themselves instead of starting the query, the fragment or an escape.
+std::string fileUri(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    const std::string path = (ec ? file : full).string();
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const unsigned char ch : path) {
+        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                           ch == '-' || ch == '.' || ch == '_' || ch == '~' || ch == '/';
+        if (plain) {
+            uri.push_back(static_cast<char>(ch));
+        } else {
+            uri.push_back('%');
+            uri.push_back(kHex[ch >> 4]);
+            uri.push_back(kHex[ch & 15]);
+        }
+    }
+    return uri;
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
@@ -58,7 +81,7 @@ std::unique_ptr<SettingsStore> SettingsStore::openMemoryCopy(const std::filesyst
     }
     // Read-only first; in a folder where not even the shared-memory index can be made, as an
     // immutable file (its last writer closed it cleanly, so the log holds nothing).
-    const std::string uri = "file:" + file.string() + "?immutable=1";
+    const std::string uri = fileUri(file) + "?immutable=1";
     for (auto [name, flags] : {std::pair{file.string(), SQLITE_OPEN_READONLY},
                                std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
         sqlite3* src = nullptr;

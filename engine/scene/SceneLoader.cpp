@@ -78,6 +78,7 @@ public:
     void popPath() override {
         if (!pathStack_.empty()) pathStack_.pop_back();
     }
+    bool knowsLayer(std::string_view name) override { return in_.layers.layer(name) >= 0; }
 
 private:
     void fail(const Scope& s, const std::string& path, const GameObject* o, const std::string& message) {
@@ -126,6 +127,13 @@ private:
     size_t objectsTotal_ = 1;
     size_t objectsBuilt_ = 0;
 };
+
+// How many objects the object sits below.
+int depthOf(const GameObject& o) {
+    int depth = 0;
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) ++depth;
+    return depth;
+}
 
 size_t countObjects(const Json& list) {
     size_t n = 0;
@@ -236,6 +244,10 @@ void Builder::applyObject(GameObject& o, const Json& j, const std::string& path,
         const std::string cp = jsonPathJoin(path, "children");
         if (!ch->is_array()) {
             fail(s, cp, &o, "\"children\" must be an array of objects");
+        } else if (!ch->empty() && depthOf(o) + 1 > kMaxObjectDepth) {
+            // One file's JSON nesting bound keeps its own trees shallow; templates placed inside
+            // templates add up, so the tree itself is bounded too (and every walk over it).
+            fail(s, cp, &o, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         } else {
             const Placement childWhere = where == Placement::Template ? Placement::Template : Placement::SceneChild;
             for (size_t i = 0; i < ch->size(); ++i) {

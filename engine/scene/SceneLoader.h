@@ -19,6 +19,10 @@ namespace st {
 
 class World;
 
+// Objects placed deeper than this below a scene's (or template's) root are refused: the deepest
+// shipped object sits about 8 levels down. Every walk over an object tree may then recurse.
+constexpr int kMaxObjectDepth = 256;
+
 // What a load reads besides the file: copied from the world on the main loop, so that a worker
 // never reads the world itself.
 struct SceneLoadInputs {

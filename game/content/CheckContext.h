@@ -25,6 +25,7 @@ struct Controllers {
     std::filesystem::path contentDir;
     std::map<std::string, std::shared_ptr<const AnimatorController>> loaded;
     std::map<std::string, std::string> failed;  // path → why it could not be read
+    std::set<std::string> warned;                // paths whose warnings were reported
     // The controller an Animator names, or null (the reason in `failed`).
     const AnimatorController* get(const std::string& path);
 };

@@ -160,6 +160,9 @@ void checkAnimators(const GameObject& o, const Context& cx) {
             cx.problem(o, "Animator.controller \"" + a->controller + "\" cannot be read: " + cx.controllers->failed[a->controller]);
             continue;
         }
+        if (cx.controllers->warned.insert(a->controller).second)
+            for (const std::string& w : c->warnings)
+                cx.problem(o, "warning: Animator.controller \"" + a->controller + "\": " + w);
         checkController(*a, *c, cx);
     }
     const Animator* own = o.getComponent<Animator>();

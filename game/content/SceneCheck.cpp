@@ -102,7 +102,7 @@ std::vector<ContentProblem> findContentProblems(const std::filesystem::path& con
     const std::set<std::string> clips = clipNames(contentDir, haveSounds, out);
     std::vector<std::string> sceneNames;
     for (const BuildEntry& e : project.scenes) sceneNames.push_back(e.name);
-    check::Controllers controllers{contentDir, {}, {}};
+    check::Controllers controllers{contentDir, {}, {}, {}};
     check::Context cx;
     cx.types = &types;
     cx.layers = &project.layers;

@@ -46,6 +46,14 @@ inline bool actorsMeet(int a, int b, int ownerA, int ownerB) {
     return true;
 }
 
+// Whether a side of a pair would hear of it: solids hear of solids; a trigger hears of
+// colliders on the layers it senses (every layer unless it names some).
+inline bool pairHeard(int a, int b, int layerA, int layerB, uint32_t sensesA, uint32_t sensesB) {
+    const bool ta = a & kBitTrigger, tb = b & kBitTrigger;
+    if (!ta && !tb) return true;
+    return (ta && ((sensesA >> (layerB & 31)) & 1u)) || (tb && ((sensesB >> (layerA & 31)) & 1u));
+}
+
 struct Actor {
     enum class Kind { Static, Kinematic, Dynamic, Rider, Controller };
     Kind kind = Kind::Static;
@@ -68,6 +76,8 @@ struct Actor {
     uint32_t singleSerial = 0;
     Vec3 stepStartVelocity{0.0f};
     bool activeAtStart = false;
+    uint32_t senses = ~0u;   // a trigger's sensed layers
+    bool resting = false;    // a kinematic trigger that held still: static to Bullet for the step
 };
 
 }  // namespace st::detail

@@ -25,7 +25,12 @@ struct PairFilter : btOverlapFilterCallback {
             return false;
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return actorsMeet(a->getUserIndex(), b->getUserIndex(), a->getUserIndex2(), b->getUserIndex2());
+        const int bitsA = a->getUserIndex(), bitsB = b->getUserIndex();
+        if (!actorsMeet(bitsA, bitsB, a->getUserIndex2(), b->getUserIndex2())) return false;
+        if (!((bitsA | bitsB) & kBitTrigger)) return true;
+        const auto* actorA = static_cast<const Actor*>(a->getUserPointer());
+        const auto* actorB = static_cast<const Actor*>(b->getUserPointer());
+        return pairHeard(bitsA, bitsB, actorA->layer, actorB->layer, actorA->senses, actorB->senses);
     }
 };
 
@@ -494,6 +499,13 @@ void PhysicsWorld::addToBullet(Actor& a) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     if (a.placeholder) bits |= kBitNoShape;
+    a.senses = ~0u;
+    if ((bits & kBitTrigger) && a.colliders[0]->senses_.given) {
+        a.senses = 0;
+        for (const std::string& name : a.colliders[0]->senses_.names)
+            if (const int layer = world_.layers().layer(name); layer >= 0) a.senses |= 1u << layer;
+    }
+    a.resting = false;
     a.bits = bits;
     a.bt->setCollisionFlags(flags);
     a.bt->setUserPointer(&a);
@@ -604,17 +616,24 @@ void PhysicsWorld::syncBeforeStep(float dt) {
                     bullet_->updateSingleAabb(a.bt.get());
                     a.seenVersion = t.version();
                 }
-            } else if (t.version() != a.seenVersion) {
+            } else {
+                const bool moved = t.version() != a.seenVersion;
+                if (moved) {
+                    placeSingle(a);
+                    a.seenVersion = t.version();
+                }
+                holdStill(a, moved);
+            }
+            break;
+        case Actor::Kind::Rider: {
+            const bool moved = t.version() != a.seenVersion;
+            if (moved) {
                 placeSingle(a);
                 a.seenVersion = t.version();
             }
+            holdStill(a, moved);
             break;
-        case Actor::Kind::Rider:
-            if (t.version() != a.seenVersion) {
-                placeSingle(a);
-                a.seenVersion = t.version();
-            }
-            break;
+        }
         case Actor::Kind::Dynamic:
             if (t.version() != a.seenVersion) {
                 // Placed by code: the body jumps there, keeping its velocity.
@@ -643,6 +662,28 @@ void PhysicsWorld::syncBeforeStep(float dt) {
             break;
         }
     }
+}
+
+// A kinematic trigger that did not move since the last step is a static object to Bullet for
+// the next one, so that Bullet does not derive its velocity from its motion (it would find
+// none). Everything else about it stays as it was: awake, tested against what it overlaps,
+// its bounds kept by Bullet.
+void PhysicsWorld::holdStill(Actor& a, bool moved) {
+    if (!(a.bits & kBitTrigger)) return;
+    const bool rest = !moved;
+    if (rest == a.resting) return;
+    a.resting = rest;
+    int flags = a.bt->getCollisionFlags();
+    if (rest) {
+        // What Bullet's kinematic step would find for a pose that did not change.
+        a.bt->setLinearVelocity(btVector3(0, 0, 0));
+        a.bt->setAngularVelocity(btVector3(0, 0, 0));
+        a.bt->setInterpolationWorldTransform(a.bt->getWorldTransform());
+        flags = (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT) | btCollisionObject::CF_STATIC_OBJECT;
+    } else {
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    a.bt->setCollisionFlags(flags);
 }
 
 void PhysicsWorld::driveController(Actor& a, float dt) {

@@ -109,6 +109,7 @@ private:
     void syncBeforeStep(float dt);
     void applyPushes(Actor& a, float dt);
     void driveController(Actor& a, float dt);
+    void holdStill(Actor& a, bool moved);
     void syncAfterStep();
     void collectContacts();
     void dispatchContacts();

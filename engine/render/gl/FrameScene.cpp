@@ -237,7 +237,9 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     if (!scene.view.hasCamera) return;
     scene.fogEnd = std::min(scene.fogEnd, scene.view.farClip);
 
-    // Lights: the brightest directional light is the sun; point and spot lights flash.
+    const Planes viewPlanes = frustumPlanes(scene.view.viewProjection);
+    // Lights: the brightest directional light is the sun; point and spot lights flash (those
+    // whose reach touches the view).
     float sunPower = -1.0f;
     std::vector<PointFlash> flashes;
     for (Light* l : world.allOfType<Light>()) {
@@ -248,7 +250,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             scene.sunOn = true;
             scene.toSun = -glm::normalize(l->transform().forward());
             scene.sunColor = rgb(l->color) * l->intensity * 0.85f;
-        } else {
+        } else if (sphereInside(viewPlanes, l->transform().position(), std::max(l->range, 0.0f))) {
             // A light beside a burst is its flash: it fades over the first part of the burst and
             // is out once the burst is over.
             float power = l->intensity;
@@ -272,7 +274,6 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
 
     // The shadow box: round the part of the view within shadowDistance, snapped to whole texels
     // so that shadows do not shimmer as the camera moves.
-    const Planes viewPlanes = frustumPlanes(scene.view.viewProjection);
     Planes shadowPlanes{};
     scene.shadows = options.shadows && scene.sunOn && shadowDistance > 0.0f;
     if (scene.shadows) {
@@ -345,6 +346,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             scene.stepDust.push_back(StepDust{footfallAt(model, leg, *stride, foot), world.time(), leg / 2.8f, variant + scene.gathering});
         parts.clear();
         buildRig(rig, pose, r->color(), parts, variant);
+        if (inView) scene.hidden.add(rig.hero, r->showHidden, parts, model, middle, reach);
         const float struck = rig.hero || !animated ? 0.0f : hitMarker(a->currentStateName(), a->normalizedTime());
         for (RigPart& p : parts) {
             if (struck > 0.5f) {  // the struck figure blinks white

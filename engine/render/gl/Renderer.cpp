@@ -36,7 +36,55 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
     if (!ok()) return;
     buildMeshes();
     buildShadowMap();
+    hiddenFigures_.build();
     if (!options_.fontPath.empty()) font_.load(options_.fontPath);
+    warmUp();
+}
+
+// Software GL builds a program's machine code for each set of states it is drawn with, at the
+// first such draw. Drawing each program once here in the states the passes use (with one
+// instance squeezed to nothing, so no pixel changes) builds them all before the first frame,
+// instead of in the middle of a fight when the first flash or glow appears.
+void Renderer::warmUp() {
+    const Instance nothing{Mat4(0.0f), Color{0, 0, 0, 0.5f}};
+    ShapeMesh& box = shapes_[static_cast<size_t>(MeshShape::Box)];
+    glBindBuffer(GL_ARRAY_BUFFER, box.instances.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof nothing, &nothing, GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    for (size_t v = 0; v < kPointLightCounts.size(); ++v) {
+        glUseProgram(programs_.lit[v].id());
+        glDepthFunc(GL_EQUAL);  // the opaque pass
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        drawInstances(box, 0, 1);
+        glDepthFunc(GL_LESS);  // the transparent pass
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawInstances(box, 0, 1);
+    }
+    const Billboard dot{Vec3(0.0f), 0.0f, Color{0, 0, 0, 0}};
+    glBindVertexArray(billboardVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, billboardInstances_.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof dot, &dot, GL_STREAM_DRAW);
+    glUseProgram(programs_.billboard.id());
+    for (const bool additive : {false, true}) {
+        glBlendFunc(additive ? GL_ONE : GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+    }
+    const LineVertex line[3] = {};
+    glBindVertexArray(lineVao_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, lineVertices_.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof line, line, GL_STREAM_DRAW);
+    glUseProgram(programs_.line.id());
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_LINES, 0, 2);
+    glFinish();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    stats_ = RenderStats{};
 }
 
 Renderer::~Renderer() = default;
@@ -48,17 +96,20 @@ void Renderer::buildPrograms() {
         const char* name;
         std::string vs, fs;
     };
-    Item items[] = {
-        {&programs_.lit, "lit", s::litVertex(), s::litFragment()},
-        {&programs_.terrain, "terrain", s::terrainVertex(), s::terrainFragment()},
+    std::vector<Item> items = {
         {&programs_.depth, "depth", s::depthVertex(), s::depthFragment()},
         {&programs_.depthTerrain, "depth-terrain", s::depthTerrainVertex(), s::depthFragment()},
+        {&programs_.depthView, "depth-view", s::depthViewVertex(), s::depthFragment()},
         {&programs_.sky, "sky", s::skyVertex(), s::skyFragment()},
         {&programs_.billboard, "billboard", s::billboardVertex(), s::billboardFragment()},
         {&programs_.line, "line", s::lineVertex(), s::lineFragment()},
         {&programs_.vignette, "vignette", s::screenVertex(), s::vignetteFragment()},
         {&programs_.ui, "ui", s::uiVertex(), s::uiFragment()},
     };
+    for (size_t i = 0; i < kPointLightCounts.size(); ++i) {
+        items.push_back({&programs_.lit[i], "lit", s::litVertex(), s::litFragment(kPointLightCounts[i])});
+        items.push_back({&programs_.terrain[i], "terrain", s::terrainVertex(), s::terrainFragment(kPointLightCounts[i])});
+    }
     for (Item& it : items) {
         *it.target = buildProgram(it.name, it.vs, it.fs, error_);
         if (!*it.target) return;
@@ -142,7 +193,7 @@ void Renderer::buildShadowMap() {
     if (!options_.shadows) return;
     shadowMap_ = makeTexture();
     glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, options_.shadowMapSize, options_.shadowMapSize, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -162,7 +213,13 @@ void Renderer::buildShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::setLighting(const Program& p) const {
+size_t Renderer::lightVariant() const {
+    size_t v = 0;
+    while (v + 1 < kPointLightCounts.size() && kPointLightCounts[v] < static_cast<int>(scene_.flashes.size())) ++v;
+    return v;
+}
+
+void Renderer::setLighting(const Program& p, int pointLights) const {
     const FrameScene& s = scene_;
     uniformMat(p, "uViewProj", s.view.viewProjection);
     uniform3(p, "uSunDir", glm::normalize(s.toSun));
@@ -182,10 +239,9 @@ void Renderer::setLighting(const Program& p) const {
     glUniform2f(uniform(p, "uFogRange"), s.fogStart, s.fogEnd);
     uniformInt(p, "uFogOn", s.fog ? 1 : 0);
     uniform3(p, "uCameraPos", s.view.position);
-    const int n = static_cast<int>(std::min<size_t>(s.flashes.size(), 8));
-    uniformInt(p, "uPointCount", n);
-    for (int i = 0; i < n; ++i) {
-        const PointFlash& f = s.flashes[static_cast<size_t>(i)];
+    for (int i = 0; i < pointLights; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const PointFlash f = k < s.flashes.size() ? s.flashes[k] : PointFlash{Vec3(0.0f), 1.0f, Vec3(0.0f)};
         char name[32];
         std::snprintf(name, sizeof name, "uPointPos[%d]", i);
         glUniform4f(uniform(p, name), f.position.x, f.position.y, f.position.z, f.range);
@@ -205,6 +261,7 @@ void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count) {
     glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(base + offsetof(Instance, color)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
+    stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(count);
 }
 
 void Renderer::shadowPass() {
@@ -226,6 +283,7 @@ void Renderer::shadowPass() {
         if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         drawInstances(shapes_[i], shadowOffset_[i], scene_.shapes[i].shadow.size());
+        stats_.shadowInstances += static_cast<int>(scene_.shapes[i].shadow.size());
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CW);
@@ -259,12 +317,43 @@ void Renderer::skyPass() {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::opaquePass() {
+// The opaque shapes' and terrains' depth alone, so that the lit pass after it shades each pixel
+// once (software GL spends its time shading; depth alone is cheap).
+void Renderer::depthPrepass() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    glUseProgram(programs_.lit.id());
-    setLighting(programs_.lit);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(programs_.depthView.id());
+    uniformMat(programs_.depthView, "uViewProj", scene_.view.viewProjection);
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        drawInstances(shapes_[i], 0, scene_.shapes[i].opaque.size());
+    }
+    glDisable(GL_CULL_FACE);
+    glUseProgram(programs_.depthTerrain.id());
+    uniformMat(programs_.depthTerrain, "uViewProj", scene_.view.viewProjection);
+    for (Terrain* t : scene_.terrains) {
+        auto it = terrains_.find(t);
+        if (it == terrains_.end()) continue;
+        it->second->draw();
+        ++stats_.drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Renderer::opaquePass() {
+    depthPrepass();
+    // Only the nearest surface of each pixel passes now; depth stays as the pre-pass left it.
+    glDepthFunc(GL_EQUAL);
+    glDepthMask(GL_FALSE);
+    const size_t variant = lightVariant();
+    const int points = kPointLightCounts[variant];
+    const Program& lit = programs_.lit[variant];
+    glUseProgram(lit.id());
+    setLighting(lit, points);
     for (size_t i = 0; i < shapes_.size(); ++i) {
         // Planes are seen from both sides; closed shapes hide their back faces.
         if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
@@ -273,9 +362,10 @@ void Renderer::opaquePass() {
         stats_.instances += static_cast<int>(scene_.shapes[i].opaque.size());
     }
     glDisable(GL_CULL_FACE);
-    glUseProgram(programs_.terrain.id());
-    setLighting(programs_.terrain);
-    uniformInt(programs_.terrain, "uLayers", 1);
+    const Program& terrain = programs_.terrain[variant];
+    glUseProgram(terrain.id());
+    setLighting(terrain, points);
+    uniformInt(terrain, "uLayers", 1);
     for (Terrain* t : scene_.terrains) {
         auto it = terrains_.find(t);
         if (it == terrains_.end()) continue;
@@ -285,6 +375,8 @@ void Renderer::opaquePass() {
         ++stats_.drawCalls;
     }
     glActiveTexture(GL_TEXTURE0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::transparentPass() {
@@ -292,8 +384,9 @@ void Renderer::transparentPass() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    glUseProgram(programs_.lit.id());
-    setLighting(programs_.lit);
+    const size_t variant = lightVariant();
+    glUseProgram(programs_.lit[variant].id());
+    setLighting(programs_.lit[variant], kPointLightCounts[variant]);
     for (size_t i = 0; i < shapes_.size(); ++i) {
         drawInstances(shapes_[i], transparentOffset_[i], scene_.shapes[i].transparent.size());
         stats_.instances += static_cast<int>(scene_.shapes[i].transparent.size());
@@ -482,6 +575,7 @@ void Renderer::render(World& world, int width, int height) {
         // After the opaque objects, at the far plane: only the pixels they left are shaded.
         skyPass();
         lap(stats_.passes.sky);
+        hiddenFiguresPass(width, height);
         linePass(scene_.lineTriangles, GL_TRIANGLES);
         transparentPass();
         particlePass();

@@ -44,6 +44,8 @@ struct PassTimes {
 struct RenderStats {
     int drawCalls = 0;
     int instances = 0;       // shape instances drawn in the main pass
+    int shadowInstances = 0; // shape instances drawn into the shadow map
+    long triangles = 0;      // triangles sent, all passes
     int objects = 0;         // renderers and characters in view or casting shadows
     int characters = 0;
     int culled = 0;
@@ -88,19 +90,27 @@ private:
         Buffer vertices, indices, instances;
         GLsizei indexCount = 0;
     };
+    // The lit programs come in one build per count of point lights they add up (a frame uses
+    // the smallest that holds its flashes; the unused lights are dark).
+    static constexpr std::array<int, 5> kPointLightCounts{0, 1, 2, 4, 8};
     struct Programs {
-        Program lit, terrain, depth, depthTerrain, sky, billboard, line, vignette, ui;
+        std::array<Program, kPointLightCounts.size()> lit, terrain;
+        Program depth, depthTerrain, depthView, sky, billboard, line, vignette, ui;
     };
 
     void buildPrograms();
     void buildMeshes();
     void buildShadowMap();
-    void setLighting(const Program& p) const;
+    void warmUp();
+    size_t lightVariant() const;
+    void setLighting(const Program& p, int pointLights) const;
+    void depthPrepass();
     void drawInstances(ShapeMesh& mesh, size_t first, size_t count);
     void shadowPass();
     void skyPass();
     void opaquePass();
     void transparentPass();
+    void hiddenFiguresPass(int width, int height);  // HiddenFigures.cpp
     void particlePass();
     void linePass(const std::vector<LineVertex>& vertices, GLenum mode);
     void vignettePass(int width, int height);
@@ -121,6 +131,7 @@ private:
     std::unordered_map<const FontAtlas*, Texture> atlasTextures_;
     Font font_;
     FrameScene scene_;
+    HiddenFigurePass hiddenFigures_;
     UiBatch ui_;
     InterfaceMemory interface_;
     FrameGraph graph_;

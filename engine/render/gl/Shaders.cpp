@@ -31,9 +31,10 @@ uniform int uShadowOn;
 uniform mat4 uShadowMatrix;    // world to shadow-map texture space
 uniform float uShadowBias;          // depth units
 uniform float uShadowNormalOffset;  // metres
-uniform int uPointCount;
-uniform vec4 uPointPos[8];     // xyz position, w range
-uniform vec3 uPointColor[8];
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPos[POINT_LIGHTS];     // xyz position, w range
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 
 float sunShadow(vec3 world, vec3 n) {
     if (uShadowOn == 0) return 1.0;
@@ -55,12 +56,16 @@ vec3 shade(vec3 albedo, vec3 world, vec3 n) {
     float sh = ndl > 0.0 ? sunShadow(world, n) : 0.0;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 c = albedo * (ambient + uSunColor * max(ndl, 0.0) * sh);
-    for (int i = 0; i < uPointCount; ++i) {
+#if POINT_LIGHTS > 0
+    // A loop of a fixed count: software GL runs a loop of uniform length at the cost of the
+    // longest one, and indexes the arrays lane by lane.
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPos[i].xyz - world;
         float dist = length(d);
         float att = clamp(1.0 - dist / max(uPointPos[i].w, 0.001), 0.0, 1.0);
         c += albedo * uPointColor[i] * (max(dot(n, d / max(dist, 0.0001)), 0.0) * 0.8 + 0.2) * att * att;
     }
+#endif
     return applyFog(c, world);
 }
 )";
@@ -80,6 +85,7 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+invariant gl_Position;
 void main() {
     mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 w = m * vec4(aPosition, 1.0);
@@ -93,8 +99,10 @@ void main() {
 )";
 }
 
-std::string litFragment() {
-    return std::string(kVersion) + kFog + kLighting + R"(
+std::string pointLights(int count) { return "#define POINT_LIGHTS " + std::to_string(count) + "\n"; }
+
+std::string litFragment(int pointLights) {
+    return std::string(kVersion) + shaders::pointLights(pointLights) + kFog + kLighting + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -116,6 +124,7 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+invariant gl_Position;
 void main() {
     vWorld = aPosition;
     vNormal = aNormal;
@@ -125,8 +134,8 @@ void main() {
 )";
 }
 
-std::string terrainFragment() {
-    return std::string(kVersion) + kFog + kLighting + R"(
+std::string terrainFragment(int pointLights) {
+    return std::string(kVersion) + shaders::pointLights(pointLights) + kFog + kLighting + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -160,7 +169,26 @@ std::string depthTerrainVertex() {
     return std::string(kVersion) + R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
+invariant gl_Position;
 void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
+)";
+}
+
+// The camera's depth alone, by the lit program's own vertex code (its positions to the bit).
+std::string depthViewVertex() {
+    return std::string(kVersion) + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+    mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = m * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * w;
+}
 )";
 }
 

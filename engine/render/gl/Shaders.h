@@ -15,12 +15,14 @@ enum Attribute : unsigned {
     kUv = 7,
 };
 
+// The lit programs are built for a fixed number of point lights each (see kPointLightCounts).
 std::string litVertex();
-std::string litFragment();
+std::string litFragment(int pointLights);
 std::string terrainVertex();
-std::string terrainFragment();
+std::string terrainFragment(int pointLights);
 std::string depthVertex();
 std::string depthTerrainVertex();
+std::string depthViewVertex();
 std::string depthFragment();
 std::string skyVertex();
 std::string skyFragment();

@@ -148,6 +148,25 @@ TEST_F(ControllerFilesTest, ABadFileIsOneErrorPerAnimatorAndLeavesItInert) {
     EXPECT_EQ(system->cache().filesRead(), 7u);
 }
 
+// Repeated keys load (the last value counts) with one warning per key, from the animator that
+// read the file, as in scene files.
+TEST_F(ControllerFilesTest, RepeatedKeysAreWarnedOfOncePerFile) {
+    GameObject& a = actor("A");
+    GameObject& b = actor("B");
+    Animator& first = animate(a, "repeated_keys.json");
+    animate(b, "repeated_keys.json");
+    t.frames(1);
+    ASSERT_TRUE(first.hasController());
+    EXPECT_EQ(first.controllerData()->states[0].length, 2.5f);
+    EXPECT_EQ(first.currentStateName(), "Idle");
+    EXPECT_TRUE(lines("error").empty());
+    const std::string head = "Animator on A: controller \"repeated_keys.json\": warning: ";
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           head + "states[0].length: the key is given more than once; the last value is used",
+                           head + "defaultState: the key is given more than once; the last value is used"}));
+    EXPECT_EQ(system->cache().filesRead(), 1u);
+}
+
 TEST_F(ControllerFilesTest, ParameterMistakesAreOneDebugLinePerName) {
     GameObject& o = actor("Giant");
     Animator& a = animate(o, "giant.json");

@@ -196,5 +196,135 @@ TEST_F(TriggerTest, TriggerOnAChildOfABodyTellsOnlyTheChild) {
     EXPECT_EQ(count("Hand.triggerExit(Zone)"), 1);
 }
 
+// A trigger that names the layers it senses meets only colliders on them and triggers that
+// sense its own layer (both hear of such a pair); other pairs are never made in Bullet at all.
+TEST_F(TriggerTest, ASensingTriggerMeetsOnlyWhatItSenses) {
+    enum Senses { All, SensedLayer, Nothing, VolumeLayer };
+    struct Case {
+        const char* name;
+        Senses volume;   // what the volume V (on "Volume") senses
+        int otherLayer;  // the body B overlapping it
+        bool otherTrigger;
+        Senses other;
+        bool paired;     // then V hears B, and B hears V when it is a trigger
+    };
+    constexpr int kSensed = 8, kOther = 9, kVolume = 10;
+    const Case cases[] = {
+        {"solid on a sensed layer", SensedLayer, kSensed, false, All, true},
+        {"solid on another layer", SensedLayer, kOther, false, All, false},
+        {"solid, volume senses every layer", All, kOther, false, All, true},
+        {"solid, volume senses nothing", Nothing, kSensed, false, All, false},
+        {"trigger sensing every layer", SensedLayer, kOther, true, All, true},
+        {"trigger sensing the volume's layer", SensedLayer, kOther, true, VolumeLayer, true},
+        {"trigger sensing another layer", SensedLayer, kOther, true, SensedLayer, false},
+        {"trigger sensing every layer, volume senses nothing", Nothing, kOther, true, All, true},
+        {"trigger on a sensed layer sensing nothing", SensedLayer, kSensed, true, Nothing, true},
+    };
+    auto names = [](Senses s) {
+        LayerNames n;
+        n.given = s != All;
+        if (s == SensedLayer) n.names = {"Sensed"};
+        if (s == VolumeLayer) n.names = {"Volume"};
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        s.world.layers().setName(kSensed, "Sensed");
+        s.world.layers().setName(kOther, "Other");
+        s.world.layers().setName(kVolume, "Volume");
+        GameObject& v = s.staticBox("V", Vec3(0, 0, 0), Vec3(2), true);
+        v.setLayer(kVolume);
+        v.getComponent<BoxCollider>()->setSenses(names(c.volume));
+        s.log(v, "V");
+        GameObject& b = s.staticBox("B", Vec3(0.5f, 0, 0), Vec3(1), c.otherTrigger);
+        b.setLayer(c.otherLayer);
+        b.getComponent<BoxCollider>()->setSenses(names(c.other));
+        s.body(b).setUseGravity(false);
+        s.log(b, "B");
+        s.steps(3);
+        EXPECT_EQ(s.count("V.triggerEnter(B)"), c.paired ? 1 : 0);
+        EXPECT_EQ(s.count("V.triggerStay(B)"), c.paired ? 2 : 0);
+        EXPECT_EQ(s.count("B.triggerEnter(V)"), c.paired && c.otherTrigger ? 1 : 0);
+        // A pair nobody hears of is not even made.
+        EXPECT_EQ(s.physics.bulletWorld().getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs(),
+                  c.paired ? 1 : 0);
+    }
+
+    // Changed at run time: the pair is made at the next step and enters.
+    PhysicsScene s;
+    s.world.layers().setName(kOther, "Other");
+    GameObject& v = s.staticBox("V", Vec3(0, 0, 0), Vec3(2), true);
+    BoxCollider& sensor = *v.getComponent<BoxCollider>();
+    sensor.setSenses(names(Nothing));
+    s.log(v, "V");
+    GameObject& b = s.dynamicBox("B", Vec3(0.5f, 0, 0));
+    b.setLayer(kOther);
+    b.getComponent<RigidBody>()->setUseGravity(false);
+    s.steps(2);
+    EXPECT_TRUE(s.journal.empty());
+    sensor.setSenses(LayerNames{{"Other"}, true});
+    s.steps(2);
+    EXPECT_EQ(s.count("V.triggerEnter(B)"), 1);
+    EXPECT_EQ(s.count("V.triggerStay(B)"), 1);
+}
+
+// A trigger carried along by a body or moved by code that stops, rests and moves again keeps
+// every overlap it had while still, leaves them when it moves out, and meets what comes.
+TEST_F(TriggerTest, AMovingTriggerThatStopsKeepsItsOverlaps) {
+    ground();
+    staticBox("Wall", Vec3(0, 1, 0), Vec3(1, 2, 1));
+    staticBox("Zone", Vec3(0, 1, 0), Vec3(1, 2, 1), true);
+    GameObject& carrier = object("Carrier", Vec3(-4, 1, 0));
+    body(carrier).setKinematic(true);
+    GameObject& sensor = object("Sensor", Vec3(0, 0, 0), &carrier);
+    box(sensor, Vec3(1), true);
+    log(sensor, "S");
+    GameObject& moved = staticBox("Moved", Vec3(-4, 1, 4), Vec3(1), true);
+    log(moved, "M");
+    steps(2);
+    moved.transform().setPosition(Vec3(-4, 1, 3.9f));  // kinematic from now on
+    steps(2);
+
+    for (int i = 0; i < 8; ++i) {  // both into the wall and the zone, then still there
+        carrier.transform().setPosition(Vec3(-4.0f + 0.5f * static_cast<float>(i), 1, 0));
+        moved.transform().setPosition(Vec3(-4.0f + 0.5f * static_cast<float>(i), 1, 0));
+        steps(1);
+    }
+    journal.clear();
+    steps(50);
+    EXPECT_EQ(count("S.triggerStay(Wall)"), 50);
+    EXPECT_EQ(count("S.triggerStay(Zone)"), 50);
+    EXPECT_EQ(count("M.triggerStay(Wall)"), 50);
+    EXPECT_EQ(count("M.triggerStay(Zone)"), 0);  // two triggers without a body or controller
+    EXPECT_EQ(count("S.triggerStay(Moved)"), 50);
+
+    // A body that comes to the resting triggers is met at once.
+    GameObject& ball = object("Ball", Vec3(-0.85f, 1, -3));  // past both triggers, clear of the wall
+    ball.addComponent<SphereCollider>().setRadius(0.3f);
+    RigidBody& rb = body(ball);
+    rb.setUseGravity(false);
+    rb.setVelocity(Vec3(0, 0, 10));
+    journal.clear();
+    steps(30);
+    EXPECT_EQ(count("S.triggerEnter(Ball)"), 1);
+    EXPECT_EQ(count("S.triggerExit(Ball)"), 1);
+    EXPECT_EQ(count("M.triggerEnter(Ball)"), 1);
+
+    // Off again: each overlap ends once (a pair with a static side may take a step or two to
+    // go), and nothing more is heard.
+    journal.clear();
+    carrier.transform().setPosition(Vec3(5, 1, 0));
+    moved.transform().setPosition(Vec3(-5, 1, 0));
+    steps(5);
+    EXPECT_EQ(count("S.triggerExit(Wall)"), 1);
+    EXPECT_EQ(count("S.triggerExit(Zone)"), 1);
+    EXPECT_EQ(count("M.triggerExit(Wall)"), 1);
+    EXPECT_EQ(count("S.triggerExit(Moved)"), 1);
+    journal.clear();
+    steps(3);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+}
+
 }  // namespace
 }  // namespace st::test

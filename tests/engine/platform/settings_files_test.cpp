@@ -235,29 +235,41 @@ TEST(SettingsFiles, AReadOnlyStoreIsReadAndKeptInMemoryWithOneWarning) {
     struct Case {
         const char* name;
         bool folderReadOnly;
+        const char* folder;  // the data folder inside the temporary one ("": that one itself)
     };
-    for (const Case c : {Case{"read-only file in a writable folder", false}, Case{"read-only folder and file", true}}) {
+    // Characters that mean something in a SQLite URI: the read-only folder's second try names
+    // the file by one, so they must stand for themselves there.
+    const Case cases[] = {{"read-only file in a writable folder", false, ""},
+                          {"read-only folder and file", true, ""},
+                          {"read-only folder named with ?", true, "data?mode=rwc"},
+                          {"read-only folder named with #", true, "data#1"},
+                          {"read-only folder named with %", true, "data%41%"},
+                          {"read-only folder named with all three and a space", true, "a b?c#d%2"}};
+    for (const Case c : cases) {
         SCOPED_TRACE(c.name);
         SettingsTempDir dir;
+        const fs::path folder = dir.path() / c.folder;
+        fs::create_directories(folder);
+        const fs::path file = folder / kSettingsFileName;
         {
-            auto store = SettingsStore::open(dir.file());
+            auto store = SettingsStore::open(file);
             store->setString("leveltoloadz", "Level4");
             store->setInt("unLockCount", 4);
         }
-        chmod(dir.file().c_str(), 0400);
-        if (c.folderReadOnly) chmod(dir.path().c_str(), 0500);
+        chmod(file.c_str(), 0400);
+        if (c.folderReadOnly) chmod(folder.c_str(), 0500);
         const int result = asUnprivileged(dir.path(), [&] {
             std::string warning;
-            auto store = SettingsStore::open(dir.file(), &warning);
+            auto store = SettingsStore::open(file, &warning);
             if (!store || store->persistent()) return 1;
             if (warning.find("cannot be written") == std::string::npos) return 2;
             if (store->getString("leveltoloadz") != "Level4" || store->getInt("unLockCount") != 4) return 3;
             if (!store->setString("leveltoloadz", "Level5") || store->getString("leveltoloadz") != "Level5") return 4;
             return 0;
         });
-        chmod(dir.path().c_str(), 0700);
+        chmod(folder.c_str(), 0700);
         EXPECT_EQ(result, 0) << "1: not in memory, 2: no warning, 3: saved settings not read, 4: writes fail";
-        auto store = SettingsStore::open(dir.file());
+        auto store = SettingsStore::open(file);
         EXPECT_EQ(store->getString("leveltoloadz"), "Level4") << "the file is untouched";
     }
 }

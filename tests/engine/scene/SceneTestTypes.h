@@ -24,6 +24,7 @@ public:
     Vec2 offset{0.0f};
     Color tint;
     Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    LayerNames stacks;
 
     static void describe(Fields<Crate>& f) {
         f.field("mass", &Crate::mass)
@@ -33,7 +34,8 @@ public:
             .field("size", &Crate::size)
             .field("offset", &Crate::offset)
             .field("tint", &Crate::tint)
-            .field("turn", &Crate::turn);
+            .field("turn", &Crate::turn)
+            .field("stacks", &Crate::stacks);
     }
 };
 

@@ -77,7 +77,8 @@ TEST(SceneFile, RoundTripOfObjectsFieldsLinksAndTemplates) {
     Json written = crate.typeInfo().fieldsToJson(crate);
     written.erase("turn");  // Euler angles come back in their own normal form
     EXPECT_EQ(written, Json::parse(R"({"mass": 12.5, "count": 3, "fragile": true, "label": "glass",
-                                       "size": [1.0, 2.0, 3.0], "offset": [0.5, -0.5], "tint": [1.0, 0.5, 0.25, 1.0]})"));
+                                       "size": [1.0, 2.0, 3.0], "offset": [0.5, -0.5], "tint": [1.0, 0.5, 0.25, 1.0],
+                                       "stacks": ["Hero", "Pickups"]})"));
 
     // Links: object paths, component links in both forms, arrays of links and of numbers.
     GameObject* director = w.find("Director");
@@ -216,6 +217,10 @@ const BadCase kBadCases[] = {
     {"bad/unknown_template_link.json", Kind::Scene, true, "/objects/0/components/Gun/bullet", "Spawner",
      "unknown template 'Rocket'"},
     {"bad/unknown_layer.json", Kind::Scene, true, "/objects/0/layer", "Ghost", "unknown layer name 'Ghosts'"},
+    {"bad/unknown_layer_in_names.json", Kind::Scene, true, "/objects/0/components/Crate/stacks/1", "Box",
+     "Crate.stacks: unknown layer name \"Ghosts\""},
+    {"bad/not_a_layer_name.json", Kind::Scene, true, "/objects/0/components/Crate/stacks/0", "Box",
+     "Crate.stacks: expected a layer name, got 9"},
     {"bad/layer_out_of_range.json", Kind::Scene, true, "/objects/0/layer", "Ghost", "layer number 0..31"},
     {"bad/duplicate_template.json", Kind::Scene, true, "/templates/1", "", "duplicate template 'Crow'"},
     {"bad/duplicate_shared_template.json", Kind::Scene, true, "/templates/0", "",
@@ -303,6 +308,43 @@ TEST(SceneFile, MissingLinksStayEmptyAndTheRestLoads) {
     EXPECT_FALSE(p.target);
     EXPECT_FALSE(p.crate);
     EXPECT_NE(sw.world.find("Canvas"), nullptr);
+}
+
+// A scene whose templates each nest 95 objects, each placing the next in its deepest object:
+// one file's JSON stays shallow, the object tree grows 95 levels per template.
+std::string chainedTemplates(int count) {
+    std::string templates;
+    for (int t = 0; t < count; ++t) {
+        std::string inner = t + 1 < count ? R"({"name": "Next", "instance": "Deep)" + std::to_string(t + 1) + R"("})"
+                                          : std::string(R"({"name": "Leaf"})");
+        for (int d = 0; d < 94; ++d) inner = R"({"name": "L", "children": [)" + inner + "]}";
+        templates += (t ? ", " : "") + std::string(R"({"name": "Deep)") + std::to_string(t) + R"(", "children": [)" +
+                     inner + "]}";
+    }
+    return R"({"templates": [)" + templates + R"(], "objects": [{"name": "Top", "instance": "Deep0"}]})";
+}
+
+TEST(SceneFile, ObjectTreesAreBoundedInDepthThroughTemplates) {
+    struct Case {
+        int templates;
+        bool refused;
+    };
+    // 2: 190 levels; 3: 285; 400: 38,000 levels, which overflowed the loader's stack.
+    for (const Case c : {Case{2, false}, Case{3, true}, Case{400, true}}) {
+        SCOPED_TRACE(std::to_string(c.templates) + " templates");
+        SceneWorld sw(false);
+        auto scene = prepareSceneText(chainedTemplates(c.templates), "deep.json", SceneLoadInputs::from(sw.world));
+        EXPECT_EQ(!scene->ok(), c.refused) << scene->diagnostics.text();
+        if (!c.refused) {
+            int depth = 0;
+            for (const Transform* t = &scene->roots.at(0)->transform(); t->childCount() > 0; t = t->child(0)) ++depth;
+            EXPECT_EQ(depth, 2 * 95);
+            continue;
+        }
+        ASSERT_GE(scene->diagnostics.errorCount(), 1u);
+        EXPECT_THAT(scene->diagnostics.text(), HasSubstr("objects nested deeper than 256 levels"));
+        EXPECT_THAT(scene->diagnostics.text(), HasSubstr("/templates/2/children/0"));
+    }
 }
 
 TEST(SceneFile, EveryProblemOfAFileIsReportedNotOnlyTheFirst) {

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace st::game::test {
@@ -189,6 +190,26 @@ const BreakCase kBreaks[] = {
 
 INSTANTIATE_TEST_SUITE_P(Breaks, SceneCheckFinds, ::testing::ValuesIn(kBreaks),
                          [](const ::testing::TestParamInfo<BreakCase>& i) { return std::string(i.param.name); });
+
+// A key a controller file repeats is one warning for the file, however many animators run it.
+TEST(SceneCheck, AControllersRepeatedKeyIsOneWarning) {
+    ContentCopy copy;
+    const fs::path file = copy.dir / "animation/soldier.json";
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string key = "\"defaultState\": \"Idle\",";
+    ASSERT_NE(text.find(key), std::string::npos);
+    text.insert(text.find(key), key + " ");
+    std::ofstream(file) << text;
+    int found = 0;
+    for (const std::string& p : gameProblems(copy.dir))
+        found += p.find("warning: Animator.controller \"animation/soldier.json\": defaultState: the key is given "
+                        "more than once; the last value is used") != std::string::npos;
+    EXPECT_EQ(found, 1);
+}
 
 }  // namespace
 }  // namespace st::game::test
