@@ -322,6 +322,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
                                    : poseFor("Idle", static_cast<float>(world.time() * 0.5), stride, &rig);
         parts.clear();
         buildRig(rig, pose, r->color(), parts, variant);
+        if (inView) scene.hidden.add(rig.hero, r->showHidden, parts, model, middle, reach);
         const float struck = rig.hero || !animated ? 0.0f : hitMarker(a->currentStateName(), a->normalizedTime());
         for (RigPart& p : parts) {
             if (struck > 0.5f) {  // the struck figure blinks white

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/gl/CharacterRig.h"
+#include "engine/render/gl/HiddenFigures.h"
 #include "engine/render/gl/ParticleLooks.h"
 
 #include <array>
@@ -86,6 +87,7 @@ struct FrameScene {
     std::vector<Billboard> softParticles;  // blended over it
     std::vector<LineVertex> lineTriangles;
     std::vector<Terrain*> terrains;
+    HiddenFigures hidden;  // the hero, and the figures that show through it
     float vignette = 0.0f;  // intensity, 0 when off
     Color vignetteColor{0, 0, 0, 1};
     int objects = 0;     // shapes and characters drawn

@@ -36,6 +36,7 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
     if (!ok()) return;
     buildMeshes();
     buildShadowMap();
+    hiddenFigures_.build();
     if (!options_.fontPath.empty()) font_.load(options_.fontPath);
     warmUp();
 }
@@ -574,6 +575,7 @@ void Renderer::render(World& world, int width, int height) {
         // After the opaque objects, at the far plane: only the pixels they left are shaded.
         skyPass();
         lap(stats_.passes.sky);
+        hiddenFiguresPass(width, height);
         linePass(scene_.lineTriangles, GL_TRIANGLES);
         transparentPass();
         particlePass();
