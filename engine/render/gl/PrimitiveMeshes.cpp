@@ -73,6 +73,14 @@ void side(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     m.vertices[last - 5].foot = 0.0f;  // d
     m.vertices[last - 4].foot = 2.0f;
     m.vertices[last - 1].foot = 2.0f;
+    const auto first = static_cast<uint32_t>(last - 8);
+    const uint32_t a0 = first, d0 = first + 3, b0 = first + 5, c0 = first + 6;
+    m.plainIndices.insert(m.plainIndices.end(), {a0, b0, c0, a0, c0, d0});
+}
+
+void plainQuad(MeshData& m) {
+    const auto base = static_cast<uint32_t>(m.vertices.size() - 4);
+    m.plainIndices.insert(m.plainIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 MeshData makeBox() {
@@ -82,7 +90,9 @@ MeshData makeBox() {
     side(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});
     side(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});
     quad(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});
+    plainQuad(m);
     quad(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});
+    plainQuad(m);
     for (size_t i = m.vertices.size() - 4; i < m.vertices.size(); ++i) m.vertices[i].foot = 0.0f;
     side(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});
     side(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});

@@ -22,6 +22,9 @@ struct MeshVertex {
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    // The same surface in the fewest triangles, for passes that need its depth only (a box
+    // without its foot ring); empty when that is `indices` itself.
+    std::vector<uint32_t> plainIndices;
 };
 
 MeshData makeBox();

@@ -120,28 +120,37 @@ void Renderer::buildMeshes() {
     for (int i = 0; i < kShapeCount; ++i) {
         const MeshData data = makeShape(static_cast<MeshShape>(i));
         ShapeMesh& m = shapes_[static_cast<size_t>(i)];
-        m.vao = makeVertexArray();
         m.vertices = makeBuffer();
-        m.indices = makeBuffer();
         m.instances = makeBuffer();
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        glBindVertexArray(m.vao.id());
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(shaders::kPosition);
-        glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(shaders::kNormal);
-        glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(shaders::kFoot);
-        glVertexAttribPointer(shaders::kFoot, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, foot)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instances.id());
-        for (unsigned k = 0; k < 5; ++k) {
-            glEnableVertexAttribArray(shaders::kInstanceModel + k);
-            glVertexAttribDivisor(shaders::kInstanceModel + k, 1);
+        // One vertex array for the full surface and, where the shape has one, one for its
+        // plain surface (the shadow map's), over the same vertices.
+        auto vertexArray = [&](VertexArray& vao, Buffer& indices, const std::vector<uint32_t>& list) {
+            vao = makeVertexArray();
+            indices = makeBuffer();
+            glBindVertexArray(vao.id());
+            glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
+            glEnableVertexAttribArray(shaders::kPosition);
+            glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(shaders::kNormal);
+            glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
+            glEnableVertexAttribArray(shaders::kFoot);
+            glVertexAttribPointer(shaders::kFoot, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, foot)));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(uint32_t)), list.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, m.instances.id());
+            for (unsigned k = 0; k < 5; ++k) {
+                glEnableVertexAttribArray(shaders::kInstanceModel + k);
+                glVertexAttribDivisor(shaders::kInstanceModel + k, 1);
+            }
+        };
+        vertexArray(m.vao, m.indices, data.indices);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        if (!data.plainIndices.empty()) {
+            vertexArray(m.plainVao, m.plainIndices, data.plainIndices);
+            m.plainCount = static_cast<GLsizei>(data.plainIndices.size());
         }
     }
 
@@ -253,18 +262,20 @@ void Renderer::setLighting(const Program& p, int pointLights) const {
     }
 }
 
-void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count) {
+void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count, bool plain) {
     if (count == 0) return;
-    glBindVertexArray(mesh.vao.id());
+    plain = plain && mesh.plainCount > 0;
+    const GLsizei indexCount = plain ? mesh.plainCount : mesh.indexCount;
+    glBindVertexArray(plain ? mesh.plainVao.id() : mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.id());
     const size_t base = first * sizeof(Instance);
     for (unsigned k = 0; k < 4; ++k)
         glVertexAttribPointer(shaders::kInstanceModel + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               offset(base + offsetof(Instance, model) + k * sizeof(Vec4)));
     glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(base + offsetof(Instance, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(count);
+    stats_.triangles += static_cast<long>(indexCount / 3) * static_cast<long>(count);
 }
 
 void Renderer::shadowPass() {
@@ -285,7 +296,7 @@ void Renderer::shadowPass() {
     for (size_t i = 0; i < shapes_.size(); ++i) {
         if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        drawInstances(shapes_[i], shadowOffset_[i], scene_.shapes[i].shadow.size());
+        drawInstances(shapes_[i], shadowOffset_[i], scene_.shapes[i].shadow.size(), true);
         stats_.shadowInstances += static_cast<int>(scene_.shapes[i].shadow.size());
     }
     glDisable(GL_CULL_FACE);

@@ -86,9 +86,9 @@ public:
 
 private:
     struct ShapeMesh {
-        VertexArray vao;
-        Buffer vertices, indices, instances;
-        GLsizei indexCount = 0;
+        VertexArray vao, plainVao;  // the full surface; the plain one (MeshData::plainIndices), if any
+        Buffer vertices, indices, plainIndices, instances;
+        GLsizei indexCount = 0, plainCount = 0;
     };
     // The lit programs come in one build per count of point lights they add up (a frame uses
     // the smallest that holds its flashes; the unused lights are dark).
@@ -105,7 +105,7 @@ private:
     size_t lightVariant() const;
     void setLighting(const Program& p, int pointLights) const;
     void depthPrepass();
-    void drawInstances(ShapeMesh& mesh, size_t first, size_t count);
+    void drawInstances(ShapeMesh& mesh, size_t first, size_t count, bool plain = false);
     void shadowPass();
     void skyPass();
     void opaquePass();

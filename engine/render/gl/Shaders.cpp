@@ -31,21 +31,19 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
-uniform mat4 uShadowMatrix;    // world to shadow-map texture space
 uniform float uShadowBias;          // depth units
-uniform float uShadowNormalOffset;  // metres
 uniform vec2 uShadowFade;      // metres from the camera: shadows fade out from x to y
 #if POINT_LIGHTS > 0
 uniform vec4 uPointPos[POINT_LIGHTS];     // xyz position, w range
 uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
+in vec3 vShadow;               // the point in the shadow map's texture space (kShadowCoordinate)
 
 const float kShadowKeeps = 0.22;  // of the sun's light, in the shade
 
-float sunShadow(vec3 world, vec3 n) {
+float sunShadow() {
     if (uShadowOn == 0) return 1.0;
-    vec4 s = uShadowMatrix * vec4(world + n * uShadowNormalOffset, 1.0);
-    vec3 p = s.xyz / s.w;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float sum = 0.0;
@@ -59,7 +57,7 @@ float sunShadow(vec3 world, vec3 n) {
 vec3 shade(vec3 albedo, vec3 world, vec3 n, float ao, float glow) {
     float dist = length(world - uCameraPos);
     float ndl = dot(n, uSunDir);
-    float sh = ndl > 0.0 ? sunShadow(world, n) : 0.0;
+    float sh = ndl > 0.0 ? sunShadow() : 0.0;
     sh = mix(sh, 1.0, smoothstep(uShadowFade.x, uShadowFade.y, dist));
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * ao;
     vec3 c = albedo * (ambient + uSunColor * max(ndl, 0.0) * mix(kShadowKeeps, 1.0, sh) * (0.5 + 0.5 * ao));
@@ -75,6 +73,19 @@ vec3 shade(vec3 albedo, vec3 world, vec3 n, float ao, float glow) {
 #endif
     c = mix(c, albedo, glow);
     return mix(c, uFogColor, fogFor(dist));
+}
+)";
+
+// The shadow map's coordinate of a vertex, nudged off its surface along the normal: the sun's
+// projection is affine, so the pixels between the vertices get it exactly by interpolation.
+const char* kShadowCoordinate = R"(
+uniform mat4 uShadowMatrix;    // world to shadow-map texture space
+uniform float uShadowNormalOffset;  // metres
+out vec3 vShadow;
+void shadowCoordinate(vec3 world, vec3 normal) {
+    float len = length(normal);
+    vec4 s = uShadowMatrix * vec4(world + (len > 0.0 ? normal / len : normal) * uShadowNormalOffset, 1.0);
+    vShadow = s.xyz / s.w;
 }
 )";
 
@@ -102,7 +113,7 @@ vec4 instancePosition(mat4 m) {
 }  // namespace
 
 std::string litVertex() {
-    return std::string(kVersion) + kInstancePosition + R"(
+    return std::string(kVersion) + kInstancePosition + kShadowCoordinate + R"(
 layout(location = 1) in vec3 aNormal;
 layout(location = 6) in vec4 iColor;
 out vec3 vWorld;
@@ -116,6 +127,7 @@ void main() {
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
     vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
     vWorld = w.xyz;
+    shadowCoordinate(w.xyz, vNormal);
     vColor = iColor;
     // Occlusion at the foot of a box that stands on the street (its bottom at street level).
     float bottom = (m * vec4(0.0, -0.5, 0.0, 1.0)).y;
@@ -145,7 +157,7 @@ void main() {
 }
 
 std::string terrainVertex() {
-    return std::string(kVersion) + R"(
+    return std::string(kVersion) + kShadowCoordinate + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 7) in vec2 aUv;
@@ -157,6 +169,7 @@ invariant gl_Position;
 void main() {
     vWorld = aPosition;
     vNormal = aNormal;
+    shadowCoordinate(aPosition, aNormal);
     vUv = aUv;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
