@@ -101,6 +101,18 @@ void addRibbon(FrameScene& scene, const std::vector<Vec3>& points, float width, 
     }
 }
 
+// Figures whose legs are longer than this (metres) stamp: their footfalls raise dust.
+constexpr float kHeavyLeg = 2.0f;
+
+// Where a foot comes down: ahead of the hips by half the ground it stands for, to its side.
+Vec3 footfallAt(const Mat4& model, float leg, const Stride& stride, int foot) {
+    Vec3 ahead(model[2].x, 0.0f, model[2].z), side(model[0].x, 0.0f, model[0].z);
+    ahead = glm::length(ahead) > 1e-6f ? glm::normalize(ahead) : Vec3(0, 0, 1);
+    side = glm::length(side) > 1e-6f ? glm::normalize(side) : Vec3(1, 0, 0);
+    const float sign = stride.speed < 0.0f ? -1.0f : 1.0f;
+    return Vec3(model[3]) + ahead * (sign * 0.22f * strideLength(leg, stride.speed)) + side * ((foot == 0 ? -0.17f : 0.17f) * leg);
+}
+
 }  // namespace
 
 std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const Mat4& model, float leg, uint32_t variant, float dt) {
@@ -111,9 +123,12 @@ std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const M
     auto [it, fresh] = scene.strides.try_emplace(figure);
     StrideTrack& t = it->second;
     t.seen = scene.gathering;
+    t.footDown = -1;
     if (fresh) {
         t.position = position;
-        t.cycle = static_cast<float>(variant % 1000u) / 1000.0f;  // a crowd does not step in time
+        // Where it stands along its way (and its variant, so a crowd does not step in time).
+        const float start = glm::dot(position, facing) / (2.0f * std::max(leg, 0.05f)) + static_cast<float>(variant % 1000u) / 1000.0f;
+        t.cycle = start - std::floor(start);
         return std::nullopt;
     }
     if (dt > 0.0f) {
@@ -128,8 +143,12 @@ std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const M
         const float now = along / dt;
         t.speed = t.measured ? t.speed + (now - t.speed) * (1.0f - std::exp(-dt / 0.12f)) : now;
         t.measured = true;
-        t.cycle += along / strideLength(leg, t.speed);
-        t.cycle -= std::floor(t.cycle);
+        const float before = t.cycle, after = before + along / strideLength(leg, t.speed);
+        // A foot comes down where its part of the cycle begins: the left at whole cycles, the
+        // right half a cycle on.
+        if (std::floor(after) != std::floor(before)) t.footDown = 0;
+        else if (std::floor(after + 0.5f) != std::floor(before + 0.5f)) t.footDown = 1;
+        t.cycle = after - std::floor(after);
     }
     if (!t.measured) return std::nullopt;
     return Stride{t.speed, leg, t.cycle};
@@ -176,11 +195,13 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     auto lines = std::move(scene.lineTriangles);
     auto strides = std::move(scene.strides);
     auto bursts = std::move(scene.bursts);
+    auto stepDust = std::move(scene.stepDust);
     const double strideClock = scene.strideClock;
     const unsigned gathering = scene.gathering + 1;
     scene.clear();
     scene.strides = std::move(strides);
     scene.bursts = std::move(bursts);
+    scene.stepDust = std::move(stepDust);
     scene.strideClock = strideClock;
     scene.gathering = gathering;
     scene.shapes = std::move(shapes);
@@ -318,8 +339,11 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         const float leg = 0.5f * figureHeight(rig, variant) * maxScale(model);
         const std::optional<Stride> tracked = trackStride(scene, r, model, leg, variant, dt);
         const Stride* stride = tracked ? &*tracked : nullptr;
-        const Pose pose = animated ? poseFor(a->currentStateName(), a->normalizedTime(), stride, &rig)
-                                   : poseFor("Idle", static_cast<float>(world.time() * 0.5), stride, &rig);
+        const std::string_view state = animated ? a->currentStateName() : std::string_view("Idle");
+        const Pose pose = poseFor(state, animated ? a->normalizedTime() : static_cast<float>(world.time() * 0.5), stride, &rig);
+        // The giant's and the brutes' footfalls raise dust.
+        if (const int foot = scene.strides[r].footDown; stride && foot >= 0 && leg > kHeavyLeg && stepsOnTheGround(state, *stride))
+            scene.stepDust.push_back(StepDust{footfallAt(model, leg, *stride, foot), world.time(), leg / 2.8f, variant + scene.gathering});
         parts.clear();
         buildRig(rig, pose, r->color(), parts, variant);
         if (inView) scene.hidden.add(rig.hero, r->showHidden, parts, model, middle, reach);
@@ -360,6 +384,11 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
                        scene.softParticles);
         }
     }
+
+    std::erase_if(scene.stepDust, [&](const StepDust& d) { return world.time() - d.born > particleLook("dust").lifetime; });
+    for (const StepDust& d : scene.stepDust)
+        emitEffect("dust", static_cast<float>(world.time() - d.born), d.seed, d.position, Quat(1, 0, 0, 0), Color{1, 1, 1, 0.8f},
+                   d.scale, scene.glowParticles, scene.softParticles);
 
     // Figures not drawn this time start their stride afresh when they come back; bursts over
     // are forgotten.

@@ -67,6 +67,15 @@ struct StrideTrack {
     float cycle = 0.0f;
     bool measured = false;  // seen on two frames at least
     unsigned seen = 0;      // the gathering that saw it last
+    int footDown = -1;      // the foot (0 left, 1 right) that came down in the last gathering, or -1
+};
+
+// A puff of dust where a heavy foot came down.
+struct StepDust {
+    Vec3 position{0.0f};
+    double born = 0.0;  // game clock
+    float scale = 1.0f;
+    uint32_t seed = 0;
 };
 
 struct FrameScene {
@@ -94,7 +103,7 @@ struct FrameScene {
     int characters = 0;
     int culled = 0;      // instances left out of the camera's view
     // Kept across gatherings (clear leaves them): the figures' strides, by renderer, the bursts'
-    // places, and the game clock of the last gathering.
+    // places, the dust of heavy footfalls, and the game clock of the last gathering.
     std::unordered_map<const void*, StrideTrack> strides;
     // Where each playing burst went off (by effect): its particles stay there when the object
     // that set it off is flung away or moves on.
@@ -105,6 +114,7 @@ struct FrameScene {
         unsigned seen = 0;
     };
     std::unordered_map<const void*, BurstAnchor> bursts;
+    std::vector<StepDust> stepDust;
     double strideClock = -1.0;
     unsigned gathering = 0;
 
@@ -125,7 +135,8 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
 // game time `dt` after the last gathering: its speed along its facing and its stride cycle,
 // which advances by the ground covered over strideLength(leg, speed), so a standing foot stays
 // where it was put. None until the figure has been seen twice in a row, and after it jumps
-// elsewhere.
+// elsewhere. The track's footDown tells which foot came down on the way (the cycle passing a
+// footfall).
 std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const Mat4& model, float leg, uint32_t variant, float dt);
 
 // How strongly a figure in animator state `state` shows that it was just struck (it blinks white
