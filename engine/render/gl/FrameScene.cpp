@@ -12,6 +12,8 @@
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/CityLooks.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/terrain/Terrain.h"
 
 #include <algorithm>
@@ -99,6 +101,24 @@ void addRibbon(FrameScene& scene, const std::vector<Vec3>& points, float width, 
         const LineVertex v[4] = {{a - side, color}, {a + side, color}, {b + side, color}, {b - side, color}};
         for (int k : {0, 1, 2, 0, 2, 3}) scene.lineTriangles.push_back(v[k]);
     }
+}
+
+// Under the hero in the air, on whatever lies below, a soft dark disc: the sun's shadow falls
+// far to the side from high up, and this one says where the giant will come down. Wider and
+// fainter the higher he is; none within a metre and a half of the ground.
+void addFlightShadow(World& world, const Mat4& model, float height, Sorter& sorter) {
+    auto* physics = world.system<PhysicsSystem>();
+    if (!physics) return;
+    const Vec3 feet(model[3]);
+    RaycastHit hit;
+    // From inside his own body, which the ray does not hit.
+    if (!physics->raycast(feet + Vec3(0, 0.5f * height, 0), Vec3(0, -1, 0), 400.0f, LayerTable::kDefaultRaycastMask, &hit)) return;
+    const float above = hit.distance - 0.5f * height;
+    if (above < 1.5f) return;
+    const float fade = 1.0f - std::clamp((above - 1.5f) / 80.0f, 0.0f, 1.0f);
+    const float radius = height * (0.3f + 0.004f * above);
+    const Mat4 disc = glm::translate(Mat4(1.0f), hit.point + Vec3(0, 0.05f, 0)) * glm::scale(Mat4(1.0f), Vec3(2.0f * radius, 0.02f, 2.0f * radius));
+    sorter.add(MeshShape::Cylinder, disc, Color{0.02f, 0.02f, 0.04f, 0.15f + 0.4f * fade}, false);
 }
 
 // Figures whose legs are longer than this (metres) stamp: their footfalls raise dust.
@@ -232,6 +252,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         scene.fogStart = e->fogStart;
         scene.fogEnd = e->fogEnd;
         shadowDistance = e->shadowDistance;
+        scene.night = e->night();
         break;
     }
     if (!scene.view.hasCamera) return;
@@ -278,6 +299,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     scene.shadows = options.shadows && scene.sunOn && shadowDistance > 0.0f;
     if (scene.shadows) {
         const float d = std::min(shadowDistance, scene.view.farClip);
+        scene.shadowDistance = d;
         const Mat4 invProj = glm::inverse(scene.view.projection);
         const Vec4 corner = invProj * Vec4(1, 1, 1, 1);
         const Vec3 farCorner = Vec3(corner) / corner.w;
@@ -313,7 +335,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         if (r->rig.empty()) {
             if (!r->look.empty() && r->shape == MeshShape::Box) {
                 city.clear();
-                if (dressBox(r->look, model, r->color(), figureVariant(r->transform()), scene.view.position, city)) {
+                if (dressBox(r->look, model, r->color(), figureVariant(r->transform()), scene.view.position, city, scene.night)) {
                     for (const CityPart& p : city) sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow);
                     continue;
                 }
@@ -355,6 +377,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             }
             sorter.add(p.shape, model * p.model, p.color, r->castShadows);
         }
+        if (rig.hero && inView) addFlightShadow(world, model, reach, sorter);
         if (struck > 0.0f && inView) {  // and a burst with sparks flying off marks where the blow landed
             const Vec3 chest(model * Vec4(0, rig.height * 0.62f, 0, 1));
             const float size = rig.height * maxScale(model);

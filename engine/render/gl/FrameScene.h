@@ -26,7 +26,7 @@ constexpr int kShapeCount = 5;  // MeshShape values
 
 struct Instance {
     Mat4 model;
-    Color color;
+    Color color;  // an alpha above 1.5 is a colour that is its own light (drawn unlit, opaque)
 };
 
 struct ShapeBatch {
@@ -87,7 +87,9 @@ struct FrameScene {
     bool fog = true;
     float fogStart = 40.0f, fogEnd = 220.0f;
     Vec3 horizon{0.7f}, zenith{0.45f, 0.6f, 0.8f};
+    float night = 0.0f;  // RenderEnvironment::night()
     bool shadows = false;
+    float shadowDistance = 60.0f;  // metres from the camera that shadows reach (they fade out before)
     Mat4 shadowViewProjection{1.0f};
     float shadowTexel = 0.05f;  // metres per shadow-map texel
     std::vector<PointFlash> flashes;
