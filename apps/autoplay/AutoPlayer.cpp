@@ -101,6 +101,16 @@ std::string LevelOutcome::line() const {
     return out;
 }
 
+int FallWatch::fallenAbove(const std::vector<GameObject*>& standing, float height) {
+    std::map<const GameObject*, float> now;
+    for (const GameObject* e : standing) now[e] = e->transform().position().y;
+    int fallen = 0;
+    for (const auto& [e, y] : heights_)
+        if (!now.count(e) && y > height) ++fallen;
+    heights_ = std::move(now);
+    return fallen;
+}
+
 bool AutoPlayer::waiting(World& world) const { return world.clock().unscaledTime < nextActionAt_; }
 void AutoPlayer::pause(World& world, double seconds) { nextActionAt_ = world.clock().unscaledTime + seconds; }
 
@@ -130,6 +140,7 @@ void AutoPlayer::readInput(World& world) {
         flights_ = 0;
         highestFlight_ = 0.0f;
         roofKills_ = 0;
+        falls_.clear();
         lockOns_ = 0;
         wasSlow_ = false;
         flight_ = Flight::None;
@@ -221,10 +232,9 @@ void AutoPlayer::inLevel(World& world, game::GameManager& gm) {
         // Whoever stands now and did not at the last look has woken (the fallen never rise).
         for (const GameObject* e : standingNow)
             if (!standingBefore_.count(e)) ++enemiesWoken_;
-        // Whoever stood at the last look and does not now has fallen: on a roof, if high up.
+        // Whoever stood at the last look and does not now has fallen: on a roof, if it stood high.
+        roofKills_ += falls_.fallenAbove(standingNow, kRoofHeight);
         const std::set<const GameObject*> stands(standingNow.begin(), standingNow.end());
-        for (const GameObject* e : standingBefore_)
-            if (!stands.count(e) && e->transform().position().y > kRoofHeight) ++roofKills_;
         // The lock-on's slow motion (0.2) begun: a throw at a "Target", or a disc into a zone.
         const bool slow = std::abs(world.timeScale() - 0.2f) < 1e-3f;
         if (slow && !wasSlow_) ++lockOns_;

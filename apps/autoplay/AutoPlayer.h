@@ -10,10 +10,12 @@
 #include "apps/autoplay/Touch.h"
 #include "engine/core/System.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace st::game {
 class GameManager;
@@ -44,6 +46,19 @@ struct LevelOutcome {
     // "Level3 won: 1:47 left, health 262/300, 19 of 19 enemies down in 73.2 s, 3 mission points,
     // 6 discs, 4 magic"
     std::string line() const;
+};
+
+// Who has fallen since the last look, by the height each stood at when last seen standing (a
+// fallen body may be gone from the world by the next look, so it is never looked at again).
+class FallWatch {
+public:
+    // How many of those standing at the last look stand no more and stood higher than `height`;
+    // then `standing` is remembered for the next look.
+    int fallenAbove(const std::vector<GameObject*>& standing, float height);
+    void clear() { heights_.clear(); }
+
+private:
+    std::map<const GameObject*, float> heights_;
 };
 
 class AutoPlayer : public System {
@@ -93,6 +108,7 @@ private:
     int flights_ = 0;
     float highestFlight_ = 0.0f;
     int roofKills_ = 0;
+    FallWatch falls_;
     int lockOns_ = 0;
     bool wasSlow_ = false;
     // A flight onto a roof: jumped (waiting for the fly control), rising past the roof with the

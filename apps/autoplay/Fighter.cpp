@@ -91,9 +91,8 @@ bool Fighter::sheltered(World& world, const GameObject& foe) {
 
 std::optional<Fighter::Takeoff> Fighter::takeoffFor(World& world, const GameObject& foe) {
     const Vec3 p = foe.transform().position();
-    const RaycastHit* hit = nullptr;
     const auto hits = castAll(world, p + Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 3.0f, solidLayers());
-    hit = firstSolid(hits);
+    const RaycastHit* hit = firstSolid(hits);
     const auto* box = hit ? dynamic_cast<const BoxCollider*>(hit->collider) : nullptr;
     if (!box) return std::nullopt;
     // Buildings stand square to the world's axes.
@@ -105,7 +104,10 @@ std::optional<Fighter::Takeoff> Fighter::takeoffFor(World& world, const GameObje
     // The side nearest the foe: west, east, south, north.
     const float toSide[4] = {p.x - lo.x, hi.x - p.x, p.z - lo.z, hi.z - p.z};
     const int side = static_cast<int>(std::min_element(toSide, toSide + 4) - toSide);
-    auto along = [](float v, float a, float b) { return a + kTakeoffInset < b - kTakeoffInset ? std::clamp(v, a + kTakeoffInset, b - kTakeoffInset) : (a + b) * 0.5f; };
+    // Along the wall, kept off the corners (the middle of a wall too short for that).
+    auto along = [](float v, float a, float b) {
+        return a + kTakeoffInset < b - kTakeoffInset ? std::clamp(v, a + kTakeoffInset, b - kTakeoffInset) : (a + b) * 0.5f;
+    };
     Takeoff out;
     out.top = hi.y;
     switch (side) {

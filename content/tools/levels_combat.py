@@ -114,8 +114,17 @@ def car_park(name, cx, cz, gunmen, deck_colour=(0.62, 0.62, 0.6)):
     parts = [{"name": "Deck", "transform": {"position": [0, r2(under + thick / 2), 0], "scale": [size, thick, size]},
               "components": {"MeshRenderer": {"color": list(deck_colour) + [1]}, "BoxCollider": {},
                              "NavMeshSource": {"obstacle": True, "useCollider": True}}},
-             {"name": "Edge", "transform": {"position": [0, r2(under + thick + 0.5), 0], "scale": [size, 1.0, size]},
-              "components": {"MeshRenderer": {"color": [0.85, 0.75, 0.2, 1], "look": "building"}}}]
+             # Lamps under the deck: the open floor where the gunmen stand reads as a floor.
+             {"name": "UnderLight1", "transform": {"position": [-7, 2.3, 0]},
+              "components": {"Light": {"kind": "Point", "color": [1, 0.85, 0.6, 1], "intensity": 1.6, "range": 14}}},
+             {"name": "UnderLight2", "transform": {"position": [7, 2.3, 0]},
+              "components": {"Light": {"kind": "Point", "color": [1, 0.85, 0.6, 1], "intensity": 1.6, "range": 14}}}]
+    # A yellow parapet round the deck's edge.
+    for k, (px, pz, sx, sz) in enumerate([(0, -1, size, 0.4), (0, 1, size, 0.4), (-1, 0, 0.4, size), (1, 0, 0.4, size)]):
+        parts.append({"name": f"Parapet{k + 1}", "transform": {"position": [r2(px * (size / 2 - 0.2)), r2(under + thick + 0.5),
+                                                                            r2(pz * (size / 2 - 0.2))],
+                                                               "scale": [sx, 1.0, sz]},
+                      "components": {"MeshRenderer": {"color": [0.9, 0.75, 0.15, 1]}}})
     # Pillars at the corners, a stair core at the centre.
     for k, (px, pz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
         h = size / 2 - 0.6
@@ -229,7 +238,7 @@ def level6():
 
 def level7():
     """A 4 x 4 quarter of towers. Four blocks are one flat building each, 22 to 26 m high, with a
-    landing mark and snipers on the roof; the rest are towers of 30 to 52 m that nobody holds. The
+    landing mark and snipers on the roof; the rest are towers of 32 to 52 m that nobody holds. The
     giant starts in the south-west; brawlers and two gunmen keep the streets."""
     rng = random.Random(707)
     n = 4
@@ -282,9 +291,9 @@ def scrap_heap(name, x, z, rng):
 def level8():
     """A 4 x 4 rust-belt quarter cut in two by one long avenue (x = 0). The avenue is packed with
     parked cars on both kerbs, wrecks across its lanes and kiosks at every crossing; the open
-    blocks beside it are scrapyards of heaps and loose cars, where gunmen and two brutes work. The
-    giant starts at its south end; captains hold the avenue at its crossings with soldiers round
-    them."""
+    blocks beside it are scrapyards of heaps and loose cars, where gunmen and two brutes work; a
+    third brute guards the avenue's north end. The giant starts at its south end; captains hold
+    the avenue at its crossings with soldiers round them."""
     rng = random.Random(808)
     n = 4
     yards = {(1, 1), (2, 2)}
@@ -334,8 +343,8 @@ def level8():
              foe("Gunman", "Gunman3", centres[1] + 8, centres[1] - 6, 90), foe("Gunman", "Gunman4", centres[2] - 8, centres[2] + 6, 270),
              foe("Brawler", "Brawler13", lines[1], centres[2], 90), foe("Brawler", "Brawler14", lines[3], centres[1], 270),
              foe("RayGunman", "RayGunman1", lines[1], lines[3], 90)]
-    # Two brutes work the scrapyards.
-    foes += brutes([(centres[1] - 6, centres[1] + 4, 90), (centres[2] + 6, centres[2] - 4, 270)])
+    # Two brutes work the scrapyards, a third guards the avenue's north end.
+    foes += brutes([(centres[1] - 6, centres[1] + 4, 90), (centres[2] + 6, centres[2] - 4, 270), (avenue, lines[-1] - 14, 180)])
     start = (avenue, lines[0] + 4, 0)
     return scene_of(8, 240, dist, half, foes, start, [], "scrapyard")
 

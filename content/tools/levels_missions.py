@@ -183,7 +183,7 @@ def fountain_square(name, centre, stone):
 STORM = {"facades": [(0.3, 0.34, 0.44), (0.26, 0.3, 0.38), (0.4, 0.42, 0.5), (0.3, 0.36, 0.4), (0.36, 0.36, 0.44)],
          "asphalt": (0.15, 0.16, 0.19), "pavement": (0.32, 0.34, 0.4), "country": (0.2, 0.26, 0.22),
          "sky": (0.22, 0.25, 0.32), "sun": (28, 330), "sunColor": (0.62, 0.66, 0.76), "skyAmbient": (0.5, 0.53, 0.62),
-         "groundAmbient": (0.25, 0.25, 0.29)}
+         "groundAmbient": (0.25, 0.25, 0.29), "time": 21.5}
 
 
 def level9():

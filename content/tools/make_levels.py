@@ -33,7 +33,10 @@ ALLEY = 0.0   # a block's buildings stand wall to wall: enemies keep to the stre
 FACADES = [(0.72, 0.66, 0.58), (0.58, 0.62, 0.68), (0.78, 0.72, 0.62), (0.5, 0.52, 0.55), (0.66, 0.55, 0.48),
            (0.82, 0.8, 0.76), (0.45, 0.5, 0.6), (0.7, 0.6, 0.52)]
 # Each level's look: its district's facades, street, pavements and open country, the sky, and
-# the sun (its angle and colour: the time of day) with the ambient light it leaves in the shade.
+# the sun (its angle and colour) with the ambient light it leaves in the shade. "time" (hours,
+# 0..24; noon when left out) is the time of day the renderer adds to that: at night the city's
+# windows are lit, stars come out and the sun is drawn as the moon (the look still gives the
+# night's dark sky, moonlight and ambient colours).
 LOOKS = {
     "downtown": {"facades": FACADES, "asphalt": (0.27, 0.28, 0.3), "pavement": (0.6, 0.58, 0.55), "country": (0.32, 0.4, 0.27),
                  "sky": (0.45, 0.62, 0.85), "sun": (52, 35), "sunColor": (1, 0.97, 0.9), "skyAmbient": (0.6, 0.67, 0.79),
@@ -49,7 +52,7 @@ LOOKS = {
     "sunset": {"facades": [(0.52, 0.5, 0.7), (0.62, 0.56, 0.78), (0.44, 0.44, 0.62), (0.7, 0.64, 0.8), (0.5, 0.54, 0.66)],
                "asphalt": (0.24, 0.22, 0.3), "pavement": (0.56, 0.52, 0.62), "country": (0.36, 0.34, 0.3),
                "sky": (0.95, 0.6, 0.42), "sun": (16, 250), "sunColor": (1, 0.68, 0.42), "skyAmbient": (0.7, 0.55, 0.62),
-               "groundAmbient": (0.36, 0.26, 0.26)},
+               "groundAmbient": (0.36, 0.26, 0.26), "time": 18.5},
     "industrial": {"facades": [(0.42, 0.56, 0.5), (0.55, 0.62, 0.44), (0.36, 0.48, 0.46), (0.62, 0.64, 0.4), (0.46, 0.54, 0.42)],
                    "asphalt": (0.25, 0.27, 0.2), "pavement": (0.5, 0.54, 0.4), "country": (0.36, 0.38, 0.26),
                    "sky": (0.62, 0.68, 0.72), "sun": (40, 80), "sunColor": (0.95, 0.92, 0.85), "skyAmbient": (0.65, 0.67, 0.7),
@@ -365,6 +368,8 @@ def level(number, kit, time_limit, district_obj, half, enemy_obj, start, decor=(
                                    "Light": {"color": list(look["sunColor"])},
                                    "RenderEnvironment": {"skyAmbient": list(look["skyAmbient"]) + [1],
                                                          "groundAmbient": list(look["groundAmbient"]) + [1]}}
+    if "time" in look:
+        kit_obj["overrides"]["Sun"]["RenderEnvironment"]["timeOfDay"] = look["time"]
     bounds = {"name": "Bounds", "transform": {"position": [start[0], 1, start[1]]},
               "components": {"WorldBounds": {"floorHeight": -30}}}
     children = list(district_obj["children"]) + list(decor)

@@ -27,6 +27,8 @@ public:
     // and roof clutter), "car" (body, cabin with windows, wheels), "pavement" (kerb and street
     // furniture); empty for the plain shape.
     std::string look;
+    // A figure drawn as an outline over a figure of the hero's look that stands in front of it.
+    bool showHidden = false;
 
     static void describe(Fields<MeshRenderer>& f) {
         f.field("shape", &MeshRenderer::shape);
@@ -34,6 +36,7 @@ public:
         f.field("look", &MeshRenderer::look);
         f.field("color", &MeshRenderer::color_);
         f.field("castShadows", &MeshRenderer::castShadows);
+        f.field("showHidden", &MeshRenderer::showHidden);
     }
 
     const Color& color() const { return color_; }

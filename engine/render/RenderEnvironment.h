@@ -1,6 +1,12 @@
 // The scene's light and air, as the windowed renderer draws them: ambient light from the sky
-// and the ground, distance fog, and how far the sun's shadows reach. A scene without one gets
-// these defaults; the sky's colour is the active camera's background.
+// and the ground, distance fog, how far the sun's shadows reach, and the time of day. A scene
+// without one gets these defaults; the sky's colour is the active camera's background and the
+// sun is the scene's brightest directional light.
+//
+// timeOfDay (hours, 0..24) says what the colours alone do not: at night (19:30 to 4:30, coming
+// on from 18:00 and going by 6:00) the windows of the city are lit, stars come out and the sun's
+// disc is drawn as the moon. A night scene still sets its own dark sky colour,
+// sun (moonlight) colour and ambient light.
 #pragma once
 
 #include "engine/core/Fields.h"
@@ -16,6 +22,10 @@ public:
     float fogStart = 40.0f;        // metres from the camera
     float fogEnd = 220.0f;
     float shadowDistance = 60.0f;  // metres of scene in front of the camera that cast sun shadows
+    float timeOfDay = 12.0f;       // hours
+
+    // 0 by day, 1 at night, in between at dusk and dawn.
+    float night() const;
 
     static void describe(Fields<RenderEnvironment>& f) {
         f.field("skyAmbient", &RenderEnvironment::skyAmbient);
@@ -24,6 +34,7 @@ public:
         f.field("fogStart", &RenderEnvironment::fogStart);
         f.field("fogEnd", &RenderEnvironment::fogEnd);
         f.field("shadowDistance", &RenderEnvironment::shadowDistance);
+        f.field("timeOfDay", &RenderEnvironment::timeOfDay);
     }
 };
 

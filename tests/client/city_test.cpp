@@ -148,5 +148,34 @@ TEST(CityLooks, CarsHaveWheelsWindowsAndDarkenWhenBurnt) {
     EXPECT_TRUE(none.empty());
 }
 
+TEST(CityLooks, AtNightSomeWindowsAreLitAndNothingElseChanges) {
+    const Mat4 tower = boxAt(Vec3(0, 20, 0), Vec3(24, 40, 18));
+    std::vector<CityPart> day, dusk, night, again;
+    ASSERT_TRUE(dressBox("building", tower, Color{0.7f, 0.6f, 0.5f, 1}, 7, Vec3(60, 45, 70), day));
+    ASSERT_TRUE(dressBox("building", tower, Color{0.7f, 0.6f, 0.5f, 1}, 7, Vec3(60, 45, 70), dusk, 0.2f));
+    ASSERT_TRUE(dressBox("building", tower, Color{0.7f, 0.6f, 0.5f, 1}, 7, Vec3(60, 45, 70), night, 1.0f));
+    ASSERT_TRUE(dressBox("building", tower, Color{0.7f, 0.6f, 0.5f, 1}, 7, Vec3(60, 45, 70), again, 1.0f));
+    auto glowing = [](const std::vector<CityPart>& parts) {
+        return std::count_if(parts.begin(), parts.end(), [](const CityPart& p) { return p.part.color.a > 1.5f; });
+    };
+    EXPECT_EQ(glowing(day), 0);
+    EXPECT_EQ(dusk.size(), day.size());  // not dark enough yet
+    // The day's parts, in their order, are all still there; the lit panes come on top of them.
+    std::vector<CityPart> unlit;
+    for (const CityPart& p : night)
+        if (p.part.color.a <= 1.5f) unlit.push_back(p);
+    ASSERT_EQ(unlit.size(), day.size());
+    for (size_t i = 0; i < day.size(); ++i) EXPECT_EQ(unlit[i].part.model, day[i].part.model) << i;
+    // Two seen faces of 10 storeys and 7 or 5 bays: a good share of them lit, not all, and the
+    // same ones every time; lit panes cast no shadow.
+    const auto lit = glowing(night);
+    EXPECT_GT(lit, 2 * 10 * 5 / 5);
+    EXPECT_LT(lit, 2 * 10 * 7 * 7 / 10);
+    ASSERT_EQ(again.size(), night.size());
+    for (size_t i = 0; i < night.size(); ++i) EXPECT_EQ(again[i].part.model, night[i].part.model);
+    for (const CityPart& p : night)
+        if (p.part.color.a > 1.5f) EXPECT_FALSE(p.castsShadow);
+}
+
 }  // namespace
 }  // namespace st::gl

@@ -4,6 +4,7 @@
 #include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/gl/CharacterRig.h"
 #include "engine/render/gl/FrameScene.h"
@@ -188,7 +189,8 @@ TEST(CharacterRig, FeetStayWhereTheyArePutAtEverySpeed) {
         const float H = figureHeight(rig, 7) * c.scale, leg = 0.5f * H;
         FrameScene scene;
         float slip = 0.0f;
-        int footfalls = 0;
+        int footfalls = 0, told = 0, lastTold = -1;
+        bool alternate = true;
         bool down[2] = {false, false};
         float downAt[2] = {0, 0};
         std::vector<RigPart> parts;
@@ -201,6 +203,12 @@ TEST(CharacterRig, FeetStayWhereTheyArePutAtEverySpeed) {
             }
             ASSERT_TRUE(stride) << c.rig;
             EXPECT_NEAR(stride->speed, c.speed, 1e-3f) << c.rig;
+            EXPECT_TRUE(stepsOnTheGround(c.state, *stride)) << c.rig << " " << c.state;
+            if (const int foot = scene.strides[&scene].footDown; foot >= 0) {  // the track says which foot came down
+                alternate = alternate && foot != lastTold;
+                lastTold = foot;
+                ++told;
+            }
             parts.clear();
             buildRig(rig, poseFor(c.state, 0.0f, &*stride, &rig), Color{0.4f, 0.4f, 0.4f, 1}, parts, 7);
             int foot = 0;
@@ -225,6 +233,8 @@ TEST(CharacterRig, FeetStayWhereTheyArePutAtEverySpeed) {
         EXPECT_LT(slip, 0.01f * leg) << c.rig << " " << c.state << ": a standing foot slides";
         const float steps = 2.0f * seconds * std::abs(c.speed) / strideLength(leg, c.speed);
         EXPECT_NEAR(static_cast<float>(footfalls), steps, 2.0f) << c.rig << " " << c.state;
+        EXPECT_NEAR(static_cast<float>(told), steps, 1.0f) << c.rig << " " << c.state << ": the track tells each foot as it comes down";
+        EXPECT_TRUE(alternate) << c.rig << " " << c.state;
     }
     EXPECT_GT(strideLength(0.9f, 4.0f), 1.5f * strideLength(0.9f, 1.2f));
     EXPECT_GT(strideLength(4.5f, 12.0f), 3.0f * strideLength(1.17f, 4.0f));
@@ -243,6 +253,14 @@ TEST(CharacterRig, StridesStandStillAndFallsKnockOver) {
     float front = -1e9f;
     for (const RigPart& p : parts) front = std::max(front, p.model[3].z);
     EXPECT_LT(front, stand.front) << "feet together";
+
+    // Only walking and running raise footfall dust: not flying, jumping or fighting on the move,
+    // nor a standing figure that stands still.
+    const Stride going{6.0f, 0.5f * H, 0.3f};
+    for (const char* state : {"Run", "Walk", "Idle"}) EXPECT_TRUE(stepsOnTheGround(state, going)) << state;
+    for (const char* state : {"Fly", "Jump", "Fall", "Punch", "Death", "Hitimpact"}) EXPECT_FALSE(stepsOnTheGround(state, going)) << state;
+    EXPECT_FALSE(stepsOnTheGround("Idle", still));
+    EXPECT_FALSE(stepsOnTheGround("Run", still));
 
     FrameScene scene;
     const Mat4 here(1.0f), there = glm::translate(Mat4(1.0f), Vec3(40, 0, 0));
@@ -413,6 +431,41 @@ TEST(Particles, ABurstStaysWhereItWentOff) {
     world.frame(1.0f / 60.0f);
     collectScene(world, CollectOptions{}, scene);
     EXPECT_GT(fire().x, 16.0f) << "played again, it goes off where the car is now";
+}
+
+// The giant's footfalls raise dust where its feet come down, which lingers after it has gone
+// on; a soldier's light steps raise none.
+TEST(Particles, HeavyFootfallsRaiseDust) {
+    for (const char* rig : {"giant", "soldier"}) {
+        HostOptions options;
+        Host host(options);
+        World& world = host.world();
+        GameObject& eye = world.createObject("Eye");
+        eye.transform().setPosition(Vec3(-30, 10, 20));
+        eye.transform().setRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+        eye.addComponent<Camera>();
+        GameObject& figure = world.createObject("Figure");
+        figure.addComponent<MeshRenderer>().rig = rig;
+        FrameScene scene;
+        for (int f = 0; f <= 120; ++f) {  // 2 s along +Z at 12 m/s
+            figure.transform().setPosition(Vec3(0, 0, 0.2f * static_cast<float>(f)));
+            world.frame(1.0f / 60.0f);
+            collectScene(world, CollectOptions{}, scene);
+        }
+        int low = 0, behind = 0;
+        for (const Billboard& b : scene.softParticles) {
+            low += b.position.y < 3.0f && std::abs(b.position.x) < 4.0f;
+            behind += b.position.z < 20.0f;  // the giant stands at 24 m
+        }
+        if (std::string(rig) == "giant") {
+            EXPECT_GE(scene.stepDust.size(), 1u);
+            EXPECT_GT(low, 20) << "dust low by the feet";
+            EXPECT_GT(behind, 10) << "and left behind as the giant goes on";
+        } else {
+            EXPECT_TRUE(scene.stepDust.empty());
+            EXPECT_EQ(low, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The program's bot on the shipped content: it wins the two crafted levels through the
 // on-screen controls, and plays the whole road from the main menu (PLAY, a level button, GO, the
 // loading screen, Level1, NEXT LEVEL) back to the level selection, where Level2's lock is gone;
-// a new process finds it gone too.
+// a new process finds it gone too; in Level7 it flies onto a roof with the controls a player has
+// (JUMP, FLY, UP held, FLY again) and fells the snipers there.
 #include "ScenarioRun.h"
 #include "helpers/AutoplayRun.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace st::test {
 namespace {
@@ -16,6 +19,35 @@ TEST(Autoplay, TheBotWinsTheCraftedLevels) {
         TempDir scratch;
         const RunResult r = autoplay(scratch, (scratch.path / "data").string(), {"--scene", level});
         expectBotWon(r, level, next);
+    }
+}
+
+TEST(Autoplay, FliesOntoARoofWithThePlayersControlsAndFellsTheSnipersThere) {
+    TempDir scratch;
+    const RunResult r = autoplay(scratch, (scratch.path / "data").string(), {"--scene", "Level7", "--seconds", "20"});
+    // The order of the taps: jump at the wall, fly, hold UP, let go, fly again (leave flight).
+    std::vector<std::string> taps;
+    for (const Json& e : r.events("ui")) {
+        const std::string control = e["object"].get<std::string>(), event = e["event"].get<std::string>();
+        const std::string prefix = "Level/Canvas/GiantControls/";
+        if (control.rfind(prefix, 0) != 0) continue;
+        const std::string name = control.substr(prefix.size());
+        if ((name == "Jump" || name == "FlyButton") && event == "click") taps.push_back(name + " " + event);
+        if (name == "FlyUp" && event != "click") taps.push_back(name + " " + event);
+    }
+    const std::vector<std::string> flight = {"Jump click", "FlyButton click", "FlyUp press", "FlyUp release", "FlyButton click"};
+    const auto first = std::search(taps.begin(), taps.end(), flight.begin(), flight.end());
+    ASSERT_NE(first, taps.end()) << r.out;
+    // Fly mode on while UP was held, off once it was let go.
+    const auto vignette = r.events("vignette");
+    ASSERT_GE(vignette.size(), 2u);
+    EXPECT_TRUE(vignette[0]["value"].get<bool>());
+    EXPECT_FALSE(vignette[1]["value"].get<bool>());
+    // Both snipers of that roof down, after the flight.
+    for (const char* sniper : {"Enemies/Sniper2", "Enemies/Sniper3"}) {
+        const auto down = r.events("minimap-remove", "object", sniper);
+        ASSERT_EQ(down.size(), 1u) << sniper << r.out;
+        EXPECT_GT(frameOf(down[0]), frameOf(vignette[1])) << sniper;
     }
 }
 

@@ -20,16 +20,40 @@
 namespace st::test {
 namespace {
 
-TEST(Fighter, ATurnOnTheSpotGoesOnUntilTheFoeIsNearlyAhead) {
-    HostOptions o;
-    o.registerTypes = [](TypeRegistry& t) { game::registerGameTypes(t); };
-    Host host(o);
+// A world with the bot's giant at the origin facing +z and one foe standing: a gunman, or with
+// `shootSpeed` 0 a brawler.
+struct Ground {
+    Host host{[] {
+        HostOptions o;
+        o.registerTypes = [](TypeRegistry& t) { game::registerGameTypes(t); };
+        return o;
+    }()};
     World& w = host.world();
-    GameObject& me = w.createObject("Me");  // at the origin, facing +z
+    GameObject& me = w.createObject("Me");
     GameObject& marker = w.createObject("Marker");
-    marker.setTag("Surrender");
     GameObject& foe = w.createObject("Foe");
-    foe.addComponent<game::EnemyScript>().Surrender = &marker;
+    explicit Ground(float shootSpeed = 150.0f) {
+        marker.setTag("Surrender");
+        auto& soldier = foe.addComponent<game::EnemyScript>();
+        soldier.Surrender = &marker;
+        soldier.shootSpeed = shootSpeed;
+    }
+    // A solid box (the default layer) with its centre and full size.
+    GameObject& box(const char* name, Vec3 centre, Vec3 size) {
+        GameObject& o = w.createObject(name);
+        o.transform().setPosition(centre);
+        o.transform().setLocalScale(size);
+        o.addComponent<BoxCollider>();
+        return o;
+    }
+    void settle() { w.frame(1.0f / 60.0f); }
+};
+
+TEST(Fighter, ATurnOnTheSpotGoesOnUntilTheFoeIsNearlyAhead) {
+    Ground g(0.0f);
+    World& w = g.w;
+    GameObject& me = g.me;
+    GameObject& foe = g.foe;
     w.frame(1.0f / 60.0f);
     autoplay::Fighter fighter(w);
     auto foeAt = [&](float degreesRight) {
@@ -58,15 +82,10 @@ TEST(Fighter, ATurnOnTheSpotGoesOnUntilTheFoeIsNearlyAhead) {
 }
 
 TEST(Fighter, AMissionPointNotYetWalkedIntoComesBeforeAFoeOutOfReach) {
-    HostOptions o;
-    o.registerTypes = [](TypeRegistry& t) { game::registerGameTypes(t); };
-    Host host(o);
-    World& w = host.world();
-    GameObject& me = w.createObject("Me");  // at the origin, facing +z
-    GameObject& marker = w.createObject("Marker");
-    marker.setTag("Surrender");
-    GameObject& foe = w.createObject("Foe");
-    foe.addComponent<game::EnemyScript>().Surrender = &marker;
+    Ground g(0.0f);
+    World& w = g.w;
+    GameObject& me = g.me;
+    GameObject& foe = g.foe;
     foe.transform().setPosition(Vec3(0.0f, 0.0f, 30.0f));  // straight ahead
     GameObject& point = w.createObject("Point");
     auto& mission = point.addComponent<game::MissionPointScript>();
@@ -94,11 +113,10 @@ TEST(Fighter, AMissionPointNotYetWalkedIntoComesBeforeAFoeOutOfReach) {
 }
 
 TEST(Fighter, TheBusIsLedPastItsNextStopUnlessAFoeIsClose) {
-    HostOptions o;
-    o.registerTypes = [](TypeRegistry& t) { game::registerGameTypes(t); };
-    Host host(o);
-    World& w = host.world();
-    GameObject& me = w.createObject("Me");  // at the origin, facing +z
+    Ground g(0.0f);
+    World& w = g.w;
+    GameObject& me = g.me;
+    GameObject& foe = g.foe;
     GameObject& bus = w.createObject("Bus");
     bus.addComponent<game::CubeFollow>();
     bus.transform().setPosition(Vec3(0.0f, 0.0f, -10.0f));  // behind
@@ -106,10 +124,6 @@ TEST(Fighter, TheBusIsLedPastItsNextStopUnlessAFoeIsClose) {
     stop.transform().setPosition(Vec3(30.0f, 0.0f, -10.0f));  // due right of the bus
     GameObject& volume = w.createObject("Volume");
     volume.addComponent<game::busparking>().points = {ObjectLink(&stop)};
-    GameObject& marker = w.createObject("Marker");
-    marker.setTag("Surrender");
-    GameObject& foe = w.createObject("Foe");
-    foe.addComponent<game::EnemyScript>().Surrender = &marker;
     foe.transform().setPosition(Vec3(0.0f, 0.0f, 60.0f));  // far ahead
     w.frame(1.0f / 60.0f);
 
@@ -141,39 +155,11 @@ TEST(Fighter, TheBusIsLedPastItsNextStopUnlessAFoeIsClose) {
     EXPECT_EQ(waiting.stick, Vec2(0.0f));
     // Every stop reached, or everyone down and no stop left: nothing more to do.
     w.destroy(volume);
-    marker.setActive(false);
+    g.marker.setActive(false);
     w.frame(1.0f / 60.0f);
     EXPECT_FALSE(autoplay::Fighter::busLead(w));
     EXPECT_EQ(autoplay::Fighter(w).next(me, false).note, "nobody left");
 }
-
-// A world with the bot's giant facing +z and one standing gunman.
-struct Ground {
-    Host host{[] {
-        HostOptions o;
-        o.registerTypes = [](TypeRegistry& t) { game::registerGameTypes(t); };
-        return o;
-    }()};
-    World& w = host.world();
-    GameObject& me = w.createObject("Me");
-    GameObject& marker = w.createObject("Marker");
-    GameObject& foe = w.createObject("Foe");
-    Ground() {
-        marker.setTag("Surrender");
-        auto& gunman = foe.addComponent<game::EnemyScript>();
-        gunman.Surrender = &marker;
-        gunman.shootSpeed = 150.0f;
-    }
-    // A solid box (the default layer) with its centre and full size.
-    GameObject& box(const char* name, Vec3 centre, Vec3 size) {
-        GameObject& o = w.createObject(name);
-        o.transform().setPosition(centre);
-        o.transform().setLocalScale(size);
-        o.addComponent<BoxCollider>();
-        return o;
-    }
-    void settle() { w.frame(1.0f / 60.0f); }
-};
 
 Quat facing(float yawDegrees) { return glm::angleAxis(glm::radians(yawDegrees), Vec3(0.0f, 1.0f, 0.0f)); }
 
@@ -259,7 +245,9 @@ TEST(Fighter, ASniperOnARoofIsReachedByAJumpFromTheFootOfItsBuilding) {
         EXPECT_FALSE(m.punch);
         EXPECT_NEAR(m.stick.x, s.stickX, 1e-3f);
         EXPECT_NEAR(m.stick.y, s.stickY, 1e-3f);
-        if (s.jump) EXPECT_NEAR(m.roofTop, 24.0f, 1e-3f);
+        if (s.jump) {
+            EXPECT_NEAR(m.roofTop, 24.0f, 1e-3f);
+        }
     }
 
     // On the roof beside the sniper it punches; hanging in the air above a foe on the street

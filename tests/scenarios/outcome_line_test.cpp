@@ -2,6 +2,7 @@
 // stops reached where the level has them, flights, roof kills, lock-on cuts and props burst when
 // there were any, and always the discs and the magic; the tests' reader of the line gets back every count the bot wrote.
 #include "apps/autoplay/AutoPlayer.h"
+#include "engine/host/Host.h"
 #include "helpers/AutoplayRun.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,26 @@ TEST(OutcomeLine, SaysWhatTheLevelAskedAndReadsBack) {
         EXPECT_EQ(back->discs, c.discs);
         EXPECT_EQ(back->magic, c.magic);
     }
+}
+
+TEST(OutcomeLine, RoofKillsCountTheFallenByTheHeightTheyStoodAt) {
+    Host host{HostOptions{}};
+    World& w = host.world();
+    GameObject& onRoof = w.createObject("OnRoof");
+    onRoof.transform().setPosition(Vec3(0.0f, 24.0f, 0.0f));
+    GameObject& onStreet = w.createObject("OnStreet");
+    GameObject& thrownOff = w.createObject("ThrownOff");  // felled on a roof, its body then taken away
+    thrownOff.transform().setPosition(Vec3(5.0f, 26.0f, 0.0f));
+    w.frame(1.0f / 60.0f);
+    autoplay::FallWatch falls;
+    EXPECT_EQ(falls.fallenAbove({&onRoof, &onStreet, &thrownOff}, 10.0f), 0);  // the first look
+    EXPECT_EQ(falls.fallenAbove({&onRoof, &onStreet, &thrownOff}, 10.0f), 0);  // nobody fell
+    w.destroy(thrownOff);
+    w.frame(1.0f / 60.0f);  // its memory goes at the end of the frame
+    onRoof.transform().setPosition(Vec3(0.0f, 2.0f, 0.0f));  // flung down as it fell
+    EXPECT_EQ(falls.fallenAbove({&onStreet}, 10.0f), 2);      // by where they stood, not lie
+    EXPECT_EQ(falls.fallenAbove({}, 10.0f), 0);               // the street one fell on the street
+    EXPECT_EQ(falls.fallenAbove({}, 10.0f), 0);               // each counted once
 }
 
 }  // namespace

@@ -497,28 +497,63 @@ const RigLook& rigByName(std::string_view name, bool* known) {
 
 float strideLength(float leg, float speed) { return 2.0f * leg * stepInLegs(froudeOf(speed, leg)); }
 
+namespace {
+
+// What an animator state does with the body, by the words in its name (the first that matches).
+enum class Moving { Death, Fall, Hit, Punch, Kick, Windup, Throw, Spell, Fly, Land, Jump, Dance, Run, Walk, Turn, Carried, Idle };
+
+Moving movingOf(const std::string& s, const Stride* stride) {
+    if (has(s, {"death", "die", "dead"})) return Moving::Death;
+    if (has(s, {"fall"})) return Moving::Fall;
+    if (has(s, {"hit", "damage", "hurt"})) return Moving::Hit;
+    if (has(s, {"punch", "attack"})) return Moving::Punch;
+    if (has(s, {"kick"})) return Moving::Kick;
+    if (has(s, {"windup"})) return Moving::Windup;
+    if (has(s, {"throw", "spinner", "disc"})) return Moving::Throw;
+    if (has(s, {"spell", "cast", "magic", "majic"})) return Moving::Spell;
+    if (has(s, {"fly"})) return Moving::Fly;
+    if (has(s, {"land"})) return Moving::Land;
+    if (has(s, {"jump"})) return Moving::Jump;
+    if (has(s, {"dance"})) return Moving::Dance;
+    if (has(s, {"run", "sprint"})) return Moving::Run;
+    if (has(s, {"walk"})) return Moving::Walk;
+    if (has(s, {"turn", "left", "right"})) return Moving::Turn;
+    // Standing, but carried over the ground (pushed, or stepped by its path-finding): it walks.
+    if (stride && froudeOf(stride->speed, stride->leg) > 0.2f) return Moving::Carried;
+    return Moving::Idle;
+}
+
+}  // namespace
+
 Pose poseFor(std::string_view stateName, float normalizedTime, const Stride* stride, const RigLook* rig) {
     const std::string s = lower(stateName);
     const float once = std::clamp(normalizedTime, 0.0f, 1.0f);
     const float loop = frac(normalizedTime);
-    if (has(s, {"death", "die", "dead"})) return death(once);
-    if (has(s, {"fall"})) return rig && !rig->hero ? death(once) : falling(loop);
-    if (has(s, {"hit", "damage", "hurt"})) return hit(once);
-    if (has(s, {"punch", "attack"})) return punch(once);
-    if (has(s, {"kick"})) return kick(once);
-    if (has(s, {"windup"})) return windingUp(loop);
-    if (has(s, {"throw", "spinner", "disc"})) return throwing(once);
-    if (has(s, {"spell", "cast", "magic", "majic"})) return spell(once);
-    if (has(s, {"fly"})) return fly(loop);
-    if (has(s, {"land"})) return landing(once);
-    if (has(s, {"jump"})) return jump(once);
-    if (has(s, {"dance"})) return dance(loop);
-    if (has(s, {"run", "sprint"})) return gait(loop, 1.4f, stride);
-    if (has(s, {"walk"})) return gait(loop, 0.6f, stride);
-    if (has(s, {"turn", "left", "right"})) return turn(loop, s.find("left") != std::string::npos);
-    // Standing, but carried over the ground (pushed, or stepped by its path-finding): it walks.
-    if (stride && froudeOf(stride->speed, stride->leg) > 0.2f) return gait(loop, 0.0f, stride);
+    switch (movingOf(s, stride)) {
+        case Moving::Death: return death(once);
+        case Moving::Fall: return rig && !rig->hero ? death(once) : falling(loop);
+        case Moving::Hit: return hit(once);
+        case Moving::Punch: return punch(once);
+        case Moving::Kick: return kick(once);
+        case Moving::Windup: return windingUp(loop);
+        case Moving::Throw: return throwing(once);
+        case Moving::Spell: return spell(once);
+        case Moving::Fly: return fly(loop);
+        case Moving::Land: return landing(once);
+        case Moving::Jump: return jump(once);
+        case Moving::Dance: return dance(loop);
+        case Moving::Run: return gait(loop, 1.4f, stride);
+        case Moving::Walk: return gait(loop, 0.6f, stride);
+        case Moving::Turn: return turn(loop, s.find("left") != std::string::npos);
+        case Moving::Carried: return gait(loop, 0.0f, stride);
+        case Moving::Idle: break;
+    }
     return idle(loop);
+}
+
+bool stepsOnTheGround(std::string_view stateName, const Stride& stride) {
+    const Moving m = movingOf(lower(stateName), &stride);
+    return (m == Moving::Run || m == Moving::Walk || m == Moving::Carried) && froudeOf(stride.speed, stride.leg) > 0.05f;
 }
 
 namespace {

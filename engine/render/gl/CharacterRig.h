@@ -85,6 +85,10 @@ float strideLength(float leg, float speed);
 // else's fall, which knocks them over onto the ground.
 Pose poseFor(std::string_view stateName, float normalizedTime, const Stride* stride = nullptr, const RigLook* rig = nullptr);
 
+// Whether a figure in this state, going as `stride` says, is walking or running on its feet
+// (its footfalls raise dust), rather than flying, jumping, falling or fighting.
+bool stepsOnTheGround(std::string_view stateName, const Stride& stride);
+
 enum class BodyPart { Other, Head, Foot };
 
 struct RigPart {

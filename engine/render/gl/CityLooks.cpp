@@ -49,7 +49,17 @@ struct Face {
     float width, half;  // along the face; from the centre to the face
 };
 
-void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& viewer, std::vector<CityPart>& out) {
+// Whether window `bay` of storey `k` on a face is lit at night: its own hash, so that lighting
+// the windows changes none of the seeded choices of the day.
+bool windowLit(uint32_t faceSeed, int k, int bay) {
+    uint32_t h = faceSeed ^ (static_cast<uint32_t>(k) * 0x9e3779b1u) ^ (static_cast<uint32_t>(bay) * 0x85ebca77u);
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return h % 100u < 42u;
+}
+
+void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& viewer, float night, std::vector<CityPart>& out) {
     Builder b{f, out};
     const Vec3 s = f.size;
     const float bright = std::clamp(std::max({wall.r, wall.g, wall.b}) / 0.15f, 0.0f, 1.0f);
@@ -94,6 +104,19 @@ void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& view
         const float runUp = storey * static_cast<float>(storeys), mid = bottom + ground + runUp * 0.5f;
         for (int k = 1; k < bays; ++k)
             b.box(at(-inner * 0.5f + inner * static_cast<float>(k) / static_cast<float>(bays), mid, 0.06f), sized(0.5f, runUp, 0.12f), pillar);
+        if (night < 0.25f) continue;
+        // At night some windows are lit: panes of their own light just in front of the glass.
+        const float bay = inner / static_cast<float>(bays);
+        for (int k = 0; k < storeys; ++k)
+            for (int j = 0; j < bays; ++j) {
+                if (!windowLit(faceSeed, k, j)) continue;
+                const bool cool = windowLit(faceSeed + 1u, k, j) && windowLit(faceSeed + 2u, k, j);
+                const Color lamp = cool ? Color{0.72f, 0.84f, 1.0f, 1} : Color{1.0f, 0.8f, 0.48f, 1};
+                const float g = 0.35f + 0.65f * night;
+                const Color pane{glass.r + (lamp.r - glass.r) * g, glass.g + (lamp.g - glass.g) * g, glass.b + (lamp.b - glass.b) * g, 2.0f};
+                b.box(at(-inner * 0.5f + bay * (static_cast<float>(j) + 0.5f), bottom + ground + storey * (static_cast<float>(k) + 0.55f), 0.06f),
+                      sized(std::max(0.3f, bay - 0.8f), 1.5f, 0.05f), pane);
+            }
     }
     // Roof: an edge all round and some clutter.
     const float edge = 0.9f, t = 0.45f;
@@ -241,7 +264,7 @@ void lane(const Frame& f, const Color& line, std::vector<CityPart>& out) {
 using namespace citylooks;
 
 bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
-              std::vector<CityPart>& out) {
+              std::vector<CityPart>& out, float night) {
     const Frame f = frameOf(model);
     if (look != "building" && look != "car" && look != "pavement" && look != "lane") return false;
     // Far away, in the fog, the details would cost more than they show: the plain box.
@@ -250,7 +273,7 @@ bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint
         out.push_back(CityPart{RigPart{MeshShape::Box, model, color}, true});
         return true;
     }
-    if (look == "building") building(f, color, seed, viewer, out);
+    if (look == "building") building(f, color, seed, viewer, night, out);
     else if (look == "car") car(f, color, out);
     else if (look == "pavement") pavement(f, color, seed, out);
     else lane(f, color, out);

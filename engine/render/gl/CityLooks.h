@@ -34,8 +34,9 @@ struct CityPart {
 // Appends the parts of `look` for a box of world matrix `model` and material colour `color`,
 // seen from `viewer` (the details of a wall that faces away from it are left out, and a box
 // beyond kDetailDistance is its plain self); returns
-// false (and appends nothing) for a look it does not know.
+// false (and appends nothing) for a look it does not know. `night` (0 by day, 1 at night) lights
+// some of a building's windows: panes whose colour is their own light (alpha 2, see Instance).
 bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
-              std::vector<CityPart>& out);
+              std::vector<CityPart>& out, float night = 0.0f);
 
 }  // namespace st::gl

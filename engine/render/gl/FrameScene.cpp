@@ -12,6 +12,8 @@
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/CityLooks.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/terrain/Terrain.h"
 
 #include <algorithm>
@@ -101,6 +103,36 @@ void addRibbon(FrameScene& scene, const std::vector<Vec3>& points, float width, 
     }
 }
 
+// Under the hero in the air, on whatever lies below, a soft dark disc: the sun's shadow falls
+// far to the side from high up, and this one says where the giant will come down. Wider and
+// fainter the higher he is; none within a metre and a half of the ground.
+void addFlightShadow(World& world, const Mat4& model, float height, Sorter& sorter) {
+    auto* physics = world.system<PhysicsSystem>();
+    if (!physics) return;
+    const Vec3 feet(model[3]);
+    RaycastHit hit;
+    // From inside his own body, which the ray does not hit.
+    if (!physics->raycast(feet + Vec3(0, 0.5f * height, 0), Vec3(0, -1, 0), 400.0f, LayerTable::kDefaultRaycastMask, &hit)) return;
+    const float above = hit.distance - 0.5f * height;
+    if (above < 1.5f) return;
+    const float fade = 1.0f - std::clamp((above - 1.5f) / 80.0f, 0.0f, 1.0f);
+    const float radius = height * (0.3f + 0.004f * above);
+    const Mat4 disc = glm::translate(Mat4(1.0f), hit.point + Vec3(0, 0.05f, 0)) * glm::scale(Mat4(1.0f), Vec3(2.0f * radius, 0.02f, 2.0f * radius));
+    sorter.add(MeshShape::Cylinder, disc, Color{0.02f, 0.02f, 0.04f, 0.15f + 0.4f * fade}, false);
+}
+
+// Figures whose legs are longer than this (metres) stamp: their footfalls raise dust.
+constexpr float kHeavyLeg = 2.0f;
+
+// Where a foot comes down: ahead of the hips by half the ground it stands for, to its side.
+Vec3 footfallAt(const Mat4& model, float leg, const Stride& stride, int foot) {
+    Vec3 ahead(model[2].x, 0.0f, model[2].z), side(model[0].x, 0.0f, model[0].z);
+    ahead = glm::length(ahead) > 1e-6f ? glm::normalize(ahead) : Vec3(0, 0, 1);
+    side = glm::length(side) > 1e-6f ? glm::normalize(side) : Vec3(1, 0, 0);
+    const float sign = stride.speed < 0.0f ? -1.0f : 1.0f;
+    return Vec3(model[3]) + ahead * (sign * 0.22f * strideLength(leg, stride.speed)) + side * ((foot == 0 ? -0.17f : 0.17f) * leg);
+}
+
 }  // namespace
 
 std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const Mat4& model, float leg, uint32_t variant, float dt) {
@@ -111,9 +143,12 @@ std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const M
     auto [it, fresh] = scene.strides.try_emplace(figure);
     StrideTrack& t = it->second;
     t.seen = scene.gathering;
+    t.footDown = -1;
     if (fresh) {
         t.position = position;
-        t.cycle = static_cast<float>(variant % 1000u) / 1000.0f;  // a crowd does not step in time
+        // Where it stands along its way (and its variant, so a crowd does not step in time).
+        const float start = glm::dot(position, facing) / (2.0f * std::max(leg, 0.05f)) + static_cast<float>(variant % 1000u) / 1000.0f;
+        t.cycle = start - std::floor(start);
         return std::nullopt;
     }
     if (dt > 0.0f) {
@@ -128,8 +163,12 @@ std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const M
         const float now = along / dt;
         t.speed = t.measured ? t.speed + (now - t.speed) * (1.0f - std::exp(-dt / 0.12f)) : now;
         t.measured = true;
-        t.cycle += along / strideLength(leg, t.speed);
-        t.cycle -= std::floor(t.cycle);
+        const float before = t.cycle, after = before + along / strideLength(leg, t.speed);
+        // A foot comes down where its part of the cycle begins: the left at whole cycles, the
+        // right half a cycle on.
+        if (std::floor(after) != std::floor(before)) t.footDown = 0;
+        else if (std::floor(after + 0.5f) != std::floor(before + 0.5f)) t.footDown = 1;
+        t.cycle = after - std::floor(after);
     }
     if (!t.measured) return std::nullopt;
     return Stride{t.speed, leg, t.cycle};
@@ -176,11 +215,13 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     auto lines = std::move(scene.lineTriangles);
     auto strides = std::move(scene.strides);
     auto bursts = std::move(scene.bursts);
+    auto stepDust = std::move(scene.stepDust);
     const double strideClock = scene.strideClock;
     const unsigned gathering = scene.gathering + 1;
     scene.clear();
     scene.strides = std::move(strides);
     scene.bursts = std::move(bursts);
+    scene.stepDust = std::move(stepDust);
     scene.strideClock = strideClock;
     scene.gathering = gathering;
     scene.shapes = std::move(shapes);
@@ -211,6 +252,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         scene.fogStart = e->fogStart;
         scene.fogEnd = e->fogEnd;
         shadowDistance = e->shadowDistance;
+        scene.night = e->night();
         break;
     }
     if (!scene.view.hasCamera) return;
@@ -257,6 +299,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     scene.shadows = options.shadows && scene.sunOn && shadowDistance > 0.0f;
     if (scene.shadows) {
         const float d = std::min(shadowDistance, scene.view.farClip);
+        scene.shadowDistance = d;
         const Mat4 invProj = glm::inverse(scene.view.projection);
         const Vec4 corner = invProj * Vec4(1, 1, 1, 1);
         const Vec3 farCorner = Vec3(corner) / corner.w;
@@ -292,7 +335,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         if (r->rig.empty()) {
             if (!r->look.empty() && r->shape == MeshShape::Box) {
                 city.clear();
-                if (dressBox(r->look, model, r->color(), figureVariant(r->transform()), scene.view.position, city)) {
+                if (dressBox(r->look, model, r->color(), figureVariant(r->transform()), scene.view.position, city, scene.night)) {
                     for (const CityPart& p : city) sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow);
                     continue;
                 }
@@ -318,10 +361,14 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         const float leg = 0.5f * figureHeight(rig, variant) * maxScale(model);
         const std::optional<Stride> tracked = trackStride(scene, r, model, leg, variant, dt);
         const Stride* stride = tracked ? &*tracked : nullptr;
-        const Pose pose = animated ? poseFor(a->currentStateName(), a->normalizedTime(), stride, &rig)
-                                   : poseFor("Idle", static_cast<float>(world.time() * 0.5), stride, &rig);
+        const std::string_view state = animated ? a->currentStateName() : std::string_view("Idle");
+        const Pose pose = poseFor(state, animated ? a->normalizedTime() : static_cast<float>(world.time() * 0.5), stride, &rig);
+        // The giant's and the brutes' footfalls raise dust.
+        if (const int foot = scene.strides[r].footDown; stride && foot >= 0 && leg > kHeavyLeg && stepsOnTheGround(state, *stride))
+            scene.stepDust.push_back(StepDust{footfallAt(model, leg, *stride, foot), world.time(), leg / 2.8f, variant + scene.gathering});
         parts.clear();
         buildRig(rig, pose, r->color(), parts, variant);
+        if (inView) scene.hidden.add(rig.hero, r->showHidden, parts, model, middle, reach);
         const float struck = rig.hero || !animated ? 0.0f : hitMarker(a->currentStateName(), a->normalizedTime());
         for (RigPart& p : parts) {
             if (struck > 0.5f) {  // the struck figure blinks white
@@ -330,6 +377,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             }
             sorter.add(p.shape, model * p.model, p.color, r->castShadows);
         }
+        if (rig.hero && inView) addFlightShadow(world, model, reach, sorter);
         if (struck > 0.0f && inView) {  // and a burst with sparks flying off marks where the blow landed
             const Vec3 chest(model * Vec4(0, rig.height * 0.62f, 0, 1));
             const float size = rig.height * maxScale(model);
@@ -359,6 +407,11 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
                        scene.softParticles);
         }
     }
+
+    std::erase_if(scene.stepDust, [&](const StepDust& d) { return world.time() - d.born > particleLook("dust").lifetime; });
+    for (const StepDust& d : scene.stepDust)
+        emitEffect("dust", static_cast<float>(world.time() - d.born), d.seed, d.position, Quat(1, 0, 0, 0), Color{1, 1, 1, 0.8f},
+                   d.scale, scene.glowParticles, scene.softParticles);
 
     // Figures not drawn this time start their stride afresh when they come back; bursts over
     // are forgotten.

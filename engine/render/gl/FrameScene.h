@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/gl/CharacterRig.h"
+#include "engine/render/gl/HiddenFigures.h"
 #include "engine/render/gl/ParticleLooks.h"
 
 #include <array>
@@ -25,7 +26,7 @@ constexpr int kShapeCount = 5;  // MeshShape values
 
 struct Instance {
     Mat4 model;
-    Color color;
+    Color color;  // an alpha above 1.5 is a colour that is its own light (drawn unlit, opaque)
 };
 
 struct ShapeBatch {
@@ -66,6 +67,15 @@ struct StrideTrack {
     float cycle = 0.0f;
     bool measured = false;  // seen on two frames at least
     unsigned seen = 0;      // the gathering that saw it last
+    int footDown = -1;      // the foot (0 left, 1 right) that came down in the last gathering, or -1
+};
+
+// A puff of dust where a heavy foot came down.
+struct StepDust {
+    Vec3 position{0.0f};
+    double born = 0.0;  // game clock
+    float scale = 1.0f;
+    uint32_t seed = 0;
 };
 
 struct FrameScene {
@@ -77,7 +87,9 @@ struct FrameScene {
     bool fog = true;
     float fogStart = 40.0f, fogEnd = 220.0f;
     Vec3 horizon{0.7f}, zenith{0.45f, 0.6f, 0.8f};
+    float night = 0.0f;  // RenderEnvironment::night()
     bool shadows = false;
+    float shadowDistance = 60.0f;  // metres from the camera that shadows reach (they fade out before)
     Mat4 shadowViewProjection{1.0f};
     float shadowTexel = 0.05f;  // metres per shadow-map texel
     std::vector<PointFlash> flashes;
@@ -86,13 +98,14 @@ struct FrameScene {
     std::vector<Billboard> softParticles;  // blended over it
     std::vector<LineVertex> lineTriangles;
     std::vector<Terrain*> terrains;
+    HiddenFigures hidden;  // the hero, and the figures that show through it
     float vignette = 0.0f;  // intensity, 0 when off
     Color vignetteColor{0, 0, 0, 1};
     int objects = 0;     // shapes and characters drawn
     int characters = 0;
     int culled = 0;      // instances left out of the camera's view
     // Kept across gatherings (clear leaves them): the figures' strides, by renderer, the bursts'
-    // places, and the game clock of the last gathering.
+    // places, the dust of heavy footfalls, and the game clock of the last gathering.
     std::unordered_map<const void*, StrideTrack> strides;
     // Where each playing burst went off (by effect): its particles stay there when the object
     // that set it off is flung away or moves on.
@@ -103,6 +116,7 @@ struct FrameScene {
         unsigned seen = 0;
     };
     std::unordered_map<const void*, BurstAnchor> bursts;
+    std::vector<StepDust> stepDust;
     double strideClock = -1.0;
     unsigned gathering = 0;
 
@@ -123,7 +137,8 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
 // game time `dt` after the last gathering: its speed along its facing and its stride cycle,
 // which advances by the ground covered over strideLength(leg, speed), so a standing foot stays
 // where it was put. None until the figure has been seen twice in a row, and after it jumps
-// elsewhere.
+// elsewhere. The track's footDown tells which foot came down on the way (the cycle passing a
+// footfall).
 std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const Mat4& model, float leg, uint32_t variant, float dt);
 
 // How strongly a figure in animator state `state` shows that it was just struck (it blinks white

@@ -58,16 +58,34 @@ void disc(MeshData& m, float y, float radius, int slices, bool up) {
 
 }  // namespace
 
+// A side of the box from its bottom edge (a, d) to its top edge (b, c), in two bands: the foot,
+// up to the ring, and the rest. The ring's stored height is a placeholder inside the side (the
+// vertex program puts it where it belongs), so the side stays one flat rectangle either way.
+void side(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+    const float ring = -0.3f;
+    const Vec3 ab(a.x, ring, a.z), dc(d.x, ring, d.z);
+    quad(m, a, ab, dc, d, n);
+    quad(m, ab, b, c, dc, n);
+    const size_t last = m.vertices.size();
+    m.vertices[last - 8].foot = 0.0f;  // a
+    m.vertices[last - 7].foot = 2.0f;  // ring above a
+    m.vertices[last - 6].foot = 2.0f;  // ring above d
+    m.vertices[last - 5].foot = 0.0f;  // d
+    m.vertices[last - 4].foot = 2.0f;
+    m.vertices[last - 1].foot = 2.0f;
+}
+
 MeshData makeBox() {
     MeshData m;
     const float h = 0.5f;
     // +x, -x, +y, -y, +z, -z; each face counter-clockwise seen from outside.
-    quad(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});
-    quad(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});
+    side(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});
+    side(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});
     quad(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});
     quad(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});
-    quad(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});
-    quad(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});
+    for (size_t i = m.vertices.size() - 4; i < m.vertices.size(); ++i) m.vertices[i].foot = 0.0f;
+    side(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});
+    side(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});
     return m;
 }
 

@@ -14,6 +14,9 @@ namespace st::gl {
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;
+    // A box's sides: 0 on the bottom edge, 2 on the ring the vertex program lifts to a fixed
+    // height above it (the foot of a wall, shaded darker), 1 everywhere else.
+    float foot = 1.0f;
 };
 
 struct MeshData {

@@ -36,6 +36,7 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
     if (!ok()) return;
     buildMeshes();
     buildShadowMap();
+    hiddenFigures_.build();
     if (!options_.fontPath.empty()) font_.load(options_.fontPath);
     warmUp();
 }
@@ -132,6 +133,8 @@ void Renderer::buildMeshes() {
         glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(shaders::kNormal);
         glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(shaders::kFoot);
+        glVertexAttribPointer(shaders::kFoot, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, foot)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
@@ -231,6 +234,7 @@ void Renderer::setLighting(const Program& p, int pointLights) const {
     const float radius = s.shadowTexel * static_cast<float>(options_.shadowMapSize) * 0.5f;
     uniform1(p, "uShadowBias", radius > 0.0f ? s.shadowTexel * 1.5f / (4.0f * radius) : 0.0f);
     uniform1(p, "uShadowNormalOffset", s.shadowTexel * 1.5f);
+    glUniform2f(uniform(p, "uShadowFade"), s.shadowDistance * 0.8f, s.shadowDistance);
     uniformInt(p, "uShadowMap", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.id() : 0);
@@ -309,6 +313,7 @@ void Renderer::skyPass() {
     uniform3(p, "uHorizon", scene_.horizon);
     uniform3(p, "uSunDir", glm::normalize(scene_.toSun));
     uniform3(p, "uSunColor", scene_.sunOn ? scene_.sunColor : Vec3(0.0f));
+    uniform1(p, "uNight", scene_.night);
     glBindVertexArray(emptyVao_.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -574,6 +579,7 @@ void Renderer::render(World& world, int width, int height) {
         // After the opaque objects, at the far plane: only the pixels they left are shaded.
         skyPass();
         lap(stats_.passes.sky);
+        hiddenFiguresPass(width, height);
         linePass(scene_.lineTriangles, GL_TRIANGLES);
         transparentPass();
         particlePass();

@@ -110,6 +110,7 @@ private:
     void skyPass();
     void opaquePass();
     void transparentPass();
+    void hiddenFiguresPass(int width, int height);  // HiddenFigures.cpp
     void particlePass();
     void linePass(const std::vector<LineVertex>& vertices, GLenum mode);
     void vignettePass(int width, int height);
@@ -130,6 +131,7 @@ private:
     std::unordered_map<const FontAtlas*, Texture> atlasTextures_;
     Font font_;
     FrameScene scene_;
+    HiddenFigurePass hiddenFigures_;
     UiBatch ui_;
     InterfaceMemory interface_;
     FrameGraph graph_;

@@ -6,21 +6,24 @@ namespace {
 
 const char* kVersion = "#version 330 core\n";
 
-// Distance fog: how much of the fog colour a point shows, 0..1.
+// Distance fog: how much of the fog colour a point shows, 0..1, coming in softly from its start
+// and never quite hiding what stands at its end.
 const char* kFog = R"(
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;        // start, end (metres from the camera)
 uniform int uFogOn;
 uniform vec3 uCameraPos;
 
-float fogAmount(vec3 world) {
+float fogFor(float dist) {
     if (uFogOn == 0) return 0.0;
-    return clamp((length(world - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    return 0.92 * smoothstep(uFogRange.x, uFogRange.y, dist);
 }
+float fogAmount(vec3 world) { return fogFor(length(world - uCameraPos)); }
 )";
 
-// Sun with a filtered shadow, sky and ground ambient, point-light flashes and distance fog
-// (follows kFog).
+// Sun with a soft filtered shadow, hemisphere ambient (sky above, ground below) darkened where a
+// box meets the ground, point-light flashes and distance fog (follows kFog). A shadow takes the
+// sun's light but not all of it, and fades out towards the end of the shadow map's reach.
 const char* kLighting = R"(
 uniform vec3 uSunDir;          // towards the sun
 uniform vec3 uSunColor;
@@ -31,10 +34,13 @@ uniform int uShadowOn;
 uniform mat4 uShadowMatrix;    // world to shadow-map texture space
 uniform float uShadowBias;          // depth units
 uniform float uShadowNormalOffset;  // metres
+uniform vec2 uShadowFade;      // metres from the camera: shadows fade out from x to y
 #if POINT_LIGHTS > 0
 uniform vec4 uPointPos[POINT_LIGHTS];     // xyz position, w range
 uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
+
+const float kShadowKeeps = 0.22;  // of the sun's light, in the shade
 
 float sunShadow(vec3 world, vec3 n) {
     if (uShadowOn == 0) return 1.0;
@@ -45,55 +51,75 @@ float sunShadow(vec3 world, vec3 n) {
     float sum = 0.0;
     for (int i = -1; i <= 1; i += 2)
         for (int j = -1; j <= 1; j += 2)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(i, j) * texel * 0.7, p.z - uShadowBias));
+            sum += texture(uShadowMap, vec3(p.xy + vec2(i, j) * texel * 0.9, p.z - uShadowBias));
     return sum * 0.25;
 }
 
-vec3 applyFog(vec3 c, vec3 world) { return mix(c, uFogColor, fogAmount(world)); }
-
-vec3 shade(vec3 albedo, vec3 world, vec3 n) {
+// `ao`: 1 in the open, less at the foot of a wall. `glow` 1: the colour is its own light.
+vec3 shade(vec3 albedo, vec3 world, vec3 n, float ao, float glow) {
+    float dist = length(world - uCameraPos);
     float ndl = dot(n, uSunDir);
     float sh = ndl > 0.0 ? sunShadow(world, n) : 0.0;
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 c = albedo * (ambient + uSunColor * max(ndl, 0.0) * sh);
+    sh = mix(sh, 1.0, smoothstep(uShadowFade.x, uShadowFade.y, dist));
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * ao;
+    vec3 c = albedo * (ambient + uSunColor * max(ndl, 0.0) * mix(kShadowKeeps, 1.0, sh) * (0.5 + 0.5 * ao));
 #if POINT_LIGHTS > 0
     // A loop of a fixed count: software GL runs a loop of uniform length at the cost of the
     // longest one, and indexes the arrays lane by lane.
     for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPos[i].xyz - world;
-        float dist = length(d);
-        float att = clamp(1.0 - dist / max(uPointPos[i].w, 0.001), 0.0, 1.0);
-        c += albedo * uPointColor[i] * (max(dot(n, d / max(dist, 0.0001)), 0.0) * 0.8 + 0.2) * att * att;
+        float pd = length(d);
+        float att = clamp(1.0 - pd / max(uPointPos[i].w, 0.001), 0.0, 1.0);
+        c += albedo * uPointColor[i] * (max(dot(n, d / max(pd, 0.0001)), 0.0) * 0.8 + 0.2) * att * att;
     }
 #endif
-    return applyFog(c, world);
+    c = mix(c, albedo, glow);
+    return mix(c, uFogColor, fogFor(dist));
+}
+)";
+
+// Where an instanced shape's vertex lies in the world, shared by the lit pass and the depth
+// pre-pass so that both put it on the same bit. A box's sides carry a ring of vertices (foot 2)
+// that sits kFootRing metres above its bottom edge (or at its top, for a low box): the band
+// between that ring and the bottom edge (foot 0) is where the wall meets the ground.
+const char* kInstancePosition = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 8) in float aFoot;
+uniform mat4 uViewProj;
+invariant gl_Position;
+const float kFootRing = 1.4;
+vec4 instancePosition(mat4 m) {
+    vec3 p = aPosition;
+    if (aFoot > 1.5) p.y = -0.5 + min(kFootRing / max(length(m[1].xyz), 1e-4), 1.0);
+    return m * vec4(p, 1.0);
 }
 )";
 
 }  // namespace
 
 std::string litVertex() {
-    return std::string(kVersion) + R"(
-layout(location = 0) in vec3 aPosition;
+    return std::string(kVersion) + kInstancePosition + R"(
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
-uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-invariant gl_Position;
+out float vAo;
 void main() {
     mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 w = m * vec4(aPosition, 1.0);
+    vec4 w = instancePosition(m);
     // Scale and rotation without shear: the inverse transpose is the matrix over squared scales.
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
     vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
     vWorld = w.xyz;
     vColor = iColor;
+    // Occlusion at the foot of a box that stands on the street (its bottom at street level).
+    float bottom = (m * vec4(0.0, -0.5, 0.0, 1.0)).y;
+    vAo = (aFoot < 0.5 && abs(bottom) < 0.3) ? 0.55 : 1.0;
     gl_Position = uViewProj * w;
 }
 )";
@@ -106,11 +132,14 @@ std::string litFragment(int pointLights) {
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in float vAo;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    fragColor = vec4(shade(vColor.rgb, vWorld, n), vColor.a);
+    // An alpha above 1 marks a colour that is its own light (a lit window): shown as it is.
+    float glow = step(1.5, vColor.a);
+    fragColor = vec4(shade(vColor.rgb, vWorld, n, vAo, glow), min(vColor.a, 1.0));
 }
 )";
 }
@@ -146,7 +175,7 @@ void main() {
     // A faint grid of lighter lines every few metres gives the ground scale.
     vec2 cell = abs(fract(vWorld.xz / 4.0) - 0.5);
     albedo *= 0.94 + 0.06 * smoothstep(0.45, 0.5, max(cell.x, cell.y));
-    fragColor = vec4(shade(albedo, vWorld, normalize(vNormal)), 1.0);
+    fragColor = vec4(shade(albedo, vWorld, normalize(vNormal), 1.0, 0.0), 1.0);
 }
 )";
 }
@@ -176,18 +205,10 @@ void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
 
 // The camera's depth alone, by the lit program's own vertex code (its positions to the bit).
 std::string depthViewVertex() {
-    return std::string(kVersion) + R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-uniform mat4 uViewProj;
-invariant gl_Position;
+    return std::string(kVersion) + kInstancePosition + R"(
 void main() {
     mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 w = m * vec4(aPosition, 1.0);
-    gl_Position = uViewProj * w;
+    gl_Position = uViewProj * instancePosition(m);
 }
 )";
 }
@@ -215,16 +236,30 @@ uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform float uNight;          // 0 by day, 1 at night (the sun is the moon then, and stars come out)
 out vec4 fragColor;
+float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
 void main() {
     vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     float up = dir.y;
-    vec3 c = mix(uHorizon, uZenith, smoothstep(0.0, 0.5, up));
-    if (up < 0.0) c = mix(uHorizon, uHorizon * 0.85, smoothstep(0.0, -0.3, up));
     float sun = max(dot(dir, uSunDir), 0.0);
-    c += uSunColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.08);
+    // Towards a low sun the horizon takes its colour.
+    float low = 1.0 - smoothstep(0.05, 0.55, uSunDir.y);
+    vec3 horizon = mix(uHorizon, uSunColor, low * (1.0 - uNight) * 0.55 * pow(sun, 3.0));
+    vec3 c = mix(horizon, uZenith, pow(smoothstep(-0.02, 0.65, up), 0.75));
+    if (up < 0.0) c = mix(horizon, horizon * 0.8, smoothstep(0.0, -0.3, up));
+    // The sun's disc in a halo; at night a paler, smaller moon.
+    float disc = smoothstep(mix(0.99955, 0.99975, uNight), mix(0.99975, 0.99988, uNight), sun);
+    vec3 light = mix(uSunColor * 1.6 + vec3(0.25), vec3(0.95, 0.95, 0.9), uNight);
+    c = mix(c, light, disc);
+    c += uSunColor * (pow(sun, 48.0) * 0.28 + pow(sun, 6.0) * 0.08) * (1.0 - 0.7 * uNight);
+    if (uNight > 0.0) {
+        vec3 cell = floor(dir * 260.0);
+        float star = step(0.9975, hash(cell)) * smoothstep(0.05, 0.3, up);
+        c += vec3(star * uNight * 0.8);
+    }
     fragColor = vec4(c, 1.0);
 }
 )";

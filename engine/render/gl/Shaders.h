@@ -13,6 +13,7 @@ enum Attribute : unsigned {
     kInstanceModel = 2,  // four columns: 2..5
     kInstanceColor = 6,
     kUv = 7,
+    kFoot = 8,  // MeshVertex::foot
 };
 
 // The lit programs are built for a fixed number of point lights each (see kPointLightCounts).
