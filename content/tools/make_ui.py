@@ -328,7 +328,7 @@ def giant_level():
             # bottom, a soldier ahead at least 30 pixels of 720 tall, and the walls near the
             # camera out of the view's sides; in a street it keeps 8 m from the walls beside it.
             "Camera": {"fieldOfView": 38, "farClip": 900},
-            "ThirdPersonCamera": {"distance": 12, "height": 26, "lookHeight": 1, "lookAhead": 10, "shoulder": 4,
+            "ThirdPersonCamera": {"distance": 12, "height": 26, "lookHeight": 1, "lookAhead": 10, "shoulder": 2,
                                   "riseHeight": 44, "sideRoom": 8, "referenceHeight": 9},
             "PostProcessProfile": {"vignetteIntensity": 0.5}}},
         {"name": "Minimap", "components": {"MinimapDisplay": {"follow": "PlayerAnchor", "worldRadius": 80}}},

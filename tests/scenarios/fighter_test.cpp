@@ -49,6 +49,21 @@ struct Ground {
     void settle() { w.frame(1.0f / 60.0f); }
 };
 
+// Foes so far away that no distance to them compares (infinite) still give a target: the first
+// foe stands in, rather than none, which the chase would dereference.
+TEST(Fighter, FoesBeyondAnyDistanceStillGiveATarget) {
+    Ground g(0.0f);
+    g.foe.transform().setPosition(Vec3(1e30f, 0.0f, 1e30f));
+    GameObject& marker = g.w.createObject("Marker2");
+    marker.setTag("Surrender");
+    GameObject& second = g.w.createObject("Second");
+    second.addComponent<game::EnemyScript>().Surrender = &marker;
+    second.transform().setPosition(Vec3(-1e30f, 0.0f, 3e30f));
+    g.settle();
+    autoplay::Fighter fighter(g.w);
+    EXPECT_EQ(fighter.next(g.me, false).note, "after Foe");
+}
+
 TEST(Fighter, ATurnOnTheSpotGoesOnUntilTheFoeIsNearlyAhead) {
     Ground g(0.0f);
     World& w = g.w;

@@ -77,7 +77,8 @@ struct Actor {
     Vec3 stepStartVelocity{0.0f};
     bool activeAtStart = false;
     uint32_t senses = ~0u;   // a trigger's sensed layers
-    bool resting = false;    // a kinematic trigger that held still: static to Bullet for the step
+    bool resting = false;    // a kinematic actor that held still: static to Bullet for the step
+    int dynamicPairs = 0;    // broadphase pairs with dynamic bodies
 };
 
 }  // namespace st::detail

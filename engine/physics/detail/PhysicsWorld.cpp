@@ -34,6 +34,33 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Counts each actor's broadphase pairs with dynamic bodies; a resting solid that gains one turns
+// kinematic at once (see restUnmoved). Bullet tells of every pair it adds and removes.
+struct PairWatch : btOverlappingPairCallback {
+    static void note(btBroadphaseProxy* p, btBroadphaseProxy* other, int change) {
+        auto* a = static_cast<Actor*>(static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer());
+        const auto* o = static_cast<const btCollisionObject*>(other->m_clientObject);
+        if (!a || !(o->getUserIndex() & kBitDynamic)) return;
+        a->dynamicPairs += change;
+        if (change > 0 && a->resting && !(a->bits & kBitTrigger)) {
+            a->resting = false;
+            a->bt->setCollisionFlags((a->bt->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                     btCollisionObject::CF_KINEMATIC_OBJECT);
+        }
+    }
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+        note(p0, p1, 1);
+        note(p1, p0, 1);
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
+        note(p0, p1, -1);
+        note(p1, p0, -1);
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+};
+
 Vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
 bool isZero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
@@ -52,6 +79,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     bullet_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    pairWatch_ = std::make_unique<PairWatch>();
+    broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(pairWatch_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -64,6 +93,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (a->body) a->body->actor_ = nullptr;
     }
     actors_.clear();
+    broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
 }
 
 // ---------------------------------------------------------------- component hooks
@@ -546,6 +576,7 @@ void PhysicsWorld::recordVersions(Actor& a) {
 void PhysicsWorld::step(float dt) {
     rebuild();
     syncBeforeStep(dt);
+    restUnmoved();
     bullet_->stepSimulation(dt, 0, dt);
     ++steps_;
     syncAfterStep();
@@ -616,24 +647,17 @@ void PhysicsWorld::syncBeforeStep(float dt) {
                     bullet_->updateSingleAabb(a.bt.get());
                     a.seenVersion = t.version();
                 }
-            } else {
-                const bool moved = t.version() != a.seenVersion;
-                if (moved) {
-                    placeSingle(a);
-                    a.seenVersion = t.version();
-                }
-                holdStill(a, moved);
-            }
-            break;
-        case Actor::Kind::Rider: {
-            const bool moved = t.version() != a.seenVersion;
-            if (moved) {
+            } else if (t.version() != a.seenVersion) {
                 placeSingle(a);
                 a.seenVersion = t.version();
             }
-            holdStill(a, moved);
             break;
-        }
+        case Actor::Kind::Rider:
+            if (t.version() != a.seenVersion) {
+                placeSingle(a);
+                a.seenVersion = t.version();
+            }
+            break;
         case Actor::Kind::Dynamic:
             if (t.version() != a.seenVersion) {
                 // Placed by code: the body jumps there, keeping its velocity.
@@ -664,21 +688,32 @@ void PhysicsWorld::syncBeforeStep(float dt) {
     }
 }
 
-// A kinematic trigger that did not move since the last step is a static object to Bullet for
-// the next one, so that Bullet does not derive its velocity from its motion (it would find
-// none). Everything else about it stays as it was: awake, tested against what it overlaps,
-// its bounds kept by Bullet.
-void PhysicsWorld::holdStill(Actor& a, bool moved) {
-    if (!(a.bits & kBitTrigger)) return;
-    const bool rest = !moved;
+// A kinematic actor (a rider, a collider moved by code, a controller's capsule) whose pose is
+// where it was at the last step is a static object to Bullet for this one, so that Bullet does
+// not derive a velocity from its motion (it would find none); we set what it would have found.
+// Everything else about it stays as it was: awake, tested against what it overlaps, its bounds
+// kept by Bullet. A solid one rests only while no dynamic body is paired with it: an awake
+// kinematic solid wakes the bodies it has contacts with and takes part in their solve, a static
+// one does neither. A new pair with a dynamic body turns it kinematic at once (PairWatch), before
+// the step's narrow phase; so does any motion, at the next step.
+void PhysicsWorld::restUnmoved() {
+    for (auto& ap : actors_) {
+        Actor& a = *ap;
+        const bool candidate = a.kind == Actor::Kind::Rider || a.kind == Actor::Kind::Controller ||
+                               (a.kind == Actor::Kind::Kinematic && !a.body);
+        if (!candidate || !a.bt || !a.inBulletWorld) continue;
+        const bool still = a.bt->getWorldTransform() == a.bt->getInterpolationWorldTransform();
+        setResting(a, still && ((a.bits & kBitTrigger) || a.dynamicPairs == 0));
+    }
+}
+
+void PhysicsWorld::setResting(Actor& a, bool rest) {
     if (rest == a.resting) return;
     a.resting = rest;
     int flags = a.bt->getCollisionFlags();
     if (rest) {
-        // What Bullet's kinematic step would find for a pose that did not change.
         a.bt->setLinearVelocity(btVector3(0, 0, 0));
         a.bt->setAngularVelocity(btVector3(0, 0, 0));
-        a.bt->setInterpolationWorldTransform(a.bt->getWorldTransform());
         flags = (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT) | btCollisionObject::CF_STATIC_OBJECT;
     } else {
         flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;

@@ -20,6 +20,7 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 struct btOverlapFilterCallback;
+class btOverlappingPairCallback;
 
 namespace st {
 class Component;
@@ -109,7 +110,8 @@ private:
     void syncBeforeStep(float dt);
     void applyPushes(Actor& a, float dt);
     void driveController(Actor& a, float dt);
-    void holdStill(Actor& a, bool moved);
+    void restUnmoved();
+    static void setResting(Actor& a, bool rest);
     void syncAfterStep();
     void collectContacts();
     void dispatchContacts();
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> bullet_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btOverlappingPairCallback> pairWatch_;
 
     std::vector<std::unique_ptr<Actor>> actors_;
     std::vector<std::weak_ptr<Component>> queue_;  // colliders and bodies waiting for the rebuild

@@ -43,7 +43,8 @@ void main() { oColor = uColor; }
 
 const void* offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// The pixel rectangle a sphere covers on screen; the whole screen when it reaches behind the eye.
+// The pixel rectangle (x, y from the bottom left, width, height) a sphere covers on screen; the
+// whole screen when it reaches behind the eye.
 void screenRect(const Mat4& viewProjection, const Vec3& centre, float radius, int width, int height, int out[4]) {
     float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
     for (int i = 0; i < 8; ++i) {
@@ -87,7 +88,9 @@ void HiddenFigures::add(bool hero, bool showsThrough, const std::vector<RigPart>
         if (!heroParts.empty()) return;
         for (const RigPart& p : rigParts) heroParts.push_back(Part{p.shape, model * p.model});
         heroCentre = centre;
-        heroRadius = radius;
+        // `radius` reaches the whole height from the middle; the figure itself, arms out, keeps
+        // within six tenths of it, and the pass's screen rectangle follows this.
+        heroRadius = 0.6f * radius;
         return;
     }
     if (!showsThrough) return;
@@ -116,13 +119,21 @@ int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int wid
     if (!built_ || f.heroParts.empty() || f.figures.empty() || width <= 0 || height <= 0) return 0;
     if (stencilBits() < 2) return 0;
 
-    // Only figures further from the eye than the hero's near side, whose outline can reach it.
+    // Only figures further from the eye than the hero's near side whose rectangle on screen
+    // meets the hero's.
+    int rect[4];
+    screenRect(view.viewProjection, f.heroCentre, f.heroRadius, width, height, rect);
     const float heroNear = glm::length(f.heroCentre - view.position) - f.heroRadius;
     std::vector<const HiddenFigures::Figure*> behind;
+    int x0 = width, y0 = height, x1 = 0, y1 = 0;  // where those figures are, within the hero's rectangle
     for (const HiddenFigures::Figure& fig : f.figures) {
-        const float gap = glm::length(fig.centre - f.heroCentre);
-        if (gap > fig.radius + f.heroRadius + outlineWidth) continue;
         if (glm::length(fig.centre - view.position) + fig.radius < heroNear) continue;
+        int r[4];
+        screenRect(view.viewProjection, fig.centre, fig.radius + outlineWidth, width, height, r);
+        const int l = std::max(r[0], rect[0]), b = std::max(r[1], rect[1]);
+        const int rr = std::min(r[0] + r[2], rect[0] + rect[2]), t = std::min(r[1] + r[3], rect[1] + rect[3]);
+        if (l >= rr || b >= t) continue;
+        x0 = std::min(x0, l), y0 = std::min(y0, b), x1 = std::max(x1, rr), y1 = std::max(y1, t);
         behind.push_back(&fig);
     }
     if (behind.empty()) return 0;
@@ -163,10 +174,8 @@ int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int wid
     };
     auto setColor = [&](const Color& c) { glUniform4f(uniform(program_, "uColor"), c.r, c.g, c.b, c.a); };
 
-    int rect[4];
-    screenRect(view.viewProjection, f.heroCentre, f.heroRadius, width, height, rect);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(rect[0], rect[1], rect[2], rect[3]);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     glClearStencil(0);

@@ -205,5 +205,34 @@ TEST_F(ControllerTest, ABodyBesideTheControllerPushesIt) {
     EXPECT_NEAR(cc.transform().position().x, 1.0f, 0.05f);
 }
 
+// A capsule that stands still keeps the bodies touching it awake, as a moving one does (Bullet
+// wakes what an awake kinematic solid touches): a crate against a standing man, or against a
+// solid on his child, never falls asleep, while one alone on the ground does; a body that comes
+// to a still capsule is met and reported.
+TEST_F(ControllerTest, AStandingCapsuleKeepsWhatTouchesItAwake) {
+    ground();
+    CharacterController& man = controller(Vec3(0, 1.0f, 0));
+    log(man.gameObject(), "Man");
+    GameObject& pack = object("Pack", Vec3(0, 0, -0.9f), &man.gameObject());
+    box(pack, Vec3(0.6f));
+    GameObject& leaning = dynamicBox("Leaning", Vec3(1.0f, 0.5f, 0));   // against the capsule
+    GameObject& behind = dynamicBox("Behind", Vec3(0, 0.5f, -1.7f));    // against the pack
+    GameObject& alone = dynamicBox("Alone", Vec3(8, 0.5f, 0));
+    steps(300);  // six seconds: resting bodies fall asleep after two
+    EXPECT_TRUE(alone.getComponent<RigidBody>()->isSleeping());
+    EXPECT_FALSE(leaning.getComponent<RigidBody>()->isSleeping());
+    EXPECT_FALSE(behind.getComponent<RigidBody>()->isSleeping());
+
+    journal.clear();
+    GameObject& ball = object("Ball", Vec3(-3, 1.0f, 0));
+    ball.addComponent<SphereCollider>().setRadius(0.25f);
+    RigidBody& rb = body(ball);
+    rb.setUseGravity(false);
+    rb.setVelocity(Vec3(6, 0, 0));
+    steps(30);
+    EXPECT_EQ(count("Man.collisionEnter(Ball)"), 1);
+    EXPECT_LT(ball.transform().position().x, -0.5f) << "the ball bounced off the capsule";
+}
+
 }  // namespace
 }  // namespace st::test

@@ -94,7 +94,7 @@ struct Street {
 // Poses along every street of a level (the giant's width from the buildings, 20 m clear ahead
 // and 10 m behind), facing down the street each way. Before the camera kept its room from the
 // walls and narrowed its view, one side of the screen was more than 60% a wall within 20 m in
-// 20-30% of these poses and a soldier 12 m ahead stood about 21 pixels tall. (The giant still
+// a fifth of these poses and a soldier 12 m ahead stood about 21 pixels tall. (The giant still
 // hides a soldier right in front of its feet from this height, as it did.)
 TEST(GameplayCamera, AlongTheStreetsTheGiantAndTheWayAheadShowAndWallsStayAside) {
     for (const char* level : {"Level1", "Level8"}) {
@@ -121,7 +121,7 @@ TEST(GameplayCamera, AlongTheStreetsTheGiantAndTheWayAheadShowAndWallsStayAside)
         ASSERT_GT(poses, 500);
         EXPECT_GE(giant, poses * 98 / 100);
         EXPECT_GE(ahead, poses * 98 / 100);
-        EXPECT_LT(walled, poses * 15 / 100) << "a wall fills a side of the view";
+        EXPECT_LT(walled, poses / 20) << "a wall fills a side of the view";
         EXPECT_GT(soldier, 28.0f);
     }
 }
