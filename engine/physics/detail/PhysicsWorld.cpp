@@ -735,9 +735,14 @@ void PhysicsWorld::driveController(Actor& a, float dt) {
     b->pendingImpulse_ = b->pendingVelocityChange_ = Vec3(0.0f);
     b->pendingAngularImpulse_ = b->pendingAngularVelocityChange_ = Vec3(0.0f);
     b->hasMoveTarget_ = b->hasRotateTarget_ = false;
+    // Resting on the ground: nothing to spend, as long as the ground is still there (what it
+    // stood on may have gone since: a bullet it came down on flew on, a prop burst).
     if (glm::dot(v, v) < 1e-12f && cc->grounded_) {
-        b->velocity_ = Vec3(0.0f);  // resting on the ground: nothing to spend
-        return;
+        cc->grounded_ = probeGround(*cc);
+        if (cc->grounded_) {
+            b->velocity_ = Vec3(0.0f);
+            return;
+        }
     }
     if (b->useGravity_) v += toVec(bullet_->getGravity()) * dt;
     const Vec3 before = cc->transform().position();

@@ -5,7 +5,7 @@
 namespace st::test {
 namespace {
 
-struct ControllerTest : PhysicsScene, ::testing::Test {
+struct ControllerScene : PhysicsScene {
     // A 2 m tall, 0.5 m radius capsule standing with its centre at `pos`.
     CharacterController& controller(const Vec3& pos, const std::string& name = "Man") {
         GameObject& o = object(name, pos);
@@ -20,6 +20,8 @@ struct ControllerTest : PhysicsScene, ::testing::Test {
     }
     float feet(const CharacterController& cc) const { return cc.transform().position().y - 1.0f; }
 };
+
+struct ControllerTest : ControllerScene, ::testing::Test {};
 
 TEST_F(ControllerTest, GroundTestReflectsTheLastMove) {
     ground();
@@ -121,6 +123,41 @@ TEST_F(ControllerTest, CodeMovingTheObjectRetestsTheGround) {
     cc.transform().setPosition(Vec3(10, 1.05f, 0));
     steps(1);
     EXPECT_TRUE(cc.isGrounded());
+}
+
+// A controller moved by its body rests without moving while it stands; what it stood on may go
+// from under it meanwhile (a bullet it came down on, a prop that burst), and then it falls.
+TEST_F(ControllerTest, AControllerAtRestFallsWhenWhatItStoodOnGoes) {
+    struct Case {
+        const char* name;
+        std::function<void(ControllerScene&, GameObject&)> takeAway;
+    };
+    const Case cases[] = {
+        {"destroyed", [](ControllerScene& s, GameObject& o) { s.world.destroy(o); }},
+        {"deactivated", [](ControllerScene&, GameObject& o) { o.setActive(false); }},
+        {"its collider disabled", [](ControllerScene&, GameObject& o) { o.getComponent<BoxCollider>()->setEnabled(false); }},
+        {"moved away by code", [](ControllerScene&, GameObject& o) { o.transform().setPosition(Vec3(30, 2.7f, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerScene t;
+        t.ground();
+        GameObject& crate = t.staticBox("Crate", Vec3(0, 2.7f, 0), Vec3(2, 0.2f, 2));  // its top 2.8 m up
+        CharacterController& cc = t.controller(Vec3(0, 3.85f, 0), "Giant");
+        t.body(cc.gameObject());
+        t.steps(20);
+        ASSERT_TRUE(cc.isGrounded());
+        ASSERT_NEAR(t.feet(cc), 2.8f, 0.15f);
+        t.steps(5);
+        ASSERT_EQ(cc.gameObject().getComponent<RigidBody>()->velocity(), Vec3(0.0f)) << "at rest";
+
+        c.takeAway(t, crate);
+        t.steps(2);
+        EXPECT_FALSE(cc.isGrounded()) << "nothing under it any more";
+        t.steps(60);
+        EXPECT_TRUE(cc.isGrounded());
+        EXPECT_NEAR(t.feet(cc), 0.0f, 0.15f) << "down on the street";
+    }
 }
 
 TEST_F(ControllerTest, TheCapsuleIsAColliderOthersMeet) {
