@@ -89,12 +89,8 @@ public:
 
     bool walkable(const Vec3& n) const { return n.y >= slopeCos_ - 1e-4f; }
 
-    // Whether a point the capsule came down on while stepping is the edge of walkable ground (a
-    // ledge's top) rather than a steep face: a short ray down just beyond it finds flat ground.
-    bool ledgeTop(const Vec3& point, const Vec3& across) const {
-        const float l = glm::length(across);
-        const Vec3 beyond = point + (l > 1e-6f ? across / l : Vec3(0.0f)) * 0.05f;
-        const btVector3 from = toBt(beyond + Vec3(0.0f, 0.1f, 0.0f)), to = toBt(beyond - Vec3(0.0f, 0.1f, 0.0f));
+    // Whether a ray from `from` to `to` meets walkable ground (what the sweeps would meet).
+    bool walkableAlong(const Vec3& from, const Vec3& to) const {
         struct Ray : btCollisionWorld::ClosestRayResultCallback {
             using ClosestRayResultCallback::ClosestRayResultCallback;
             const btCollisionObject* self = nullptr;
@@ -106,13 +102,21 @@ public:
                 return (proxy->m_collisionFilterGroup & m_collisionFilterMask) &&
                        (m_collisionFilterGroup & proxy->m_collisionFilterMask);
             }
-        } ray(from, to);
+        } ray(toBt(from), toBt(to));
         ray.self = self_;
         ray.ownerId = ownerId_;
         ray.m_collisionFilterGroup = group_;
         ray.m_collisionFilterMask = mask_;
-        world_.rayTest(from, to, ray);
+        world_.rayTest(toBt(from), toBt(to), ray);
         return ray.hasHit() && walkable(glm::abs(toVec(ray.m_hitNormalWorld)));
+    }
+
+    // Whether a point the capsule came down on while stepping is the edge of walkable ground (a
+    // ledge's top) rather than a steep face: a short ray down just beyond it finds flat ground.
+    bool ledgeTop(const Vec3& point, const Vec3& across) const {
+        const float l = glm::length(across);
+        const Vec3 beyond = point + (l > 1e-6f ? across / l : Vec3(0.0f)) * 0.05f;
+        return walkableAlong(beyond + Vec3(0.0f, 0.1f, 0.0f), beyond - Vec3(0.0f, 0.1f, 0.0f));
     }
 
     void classify(const SweepHit& h, const Vec3& centre, CollisionFlags& flags) const {
@@ -222,6 +226,45 @@ public:
         return h.hit && walkable(h.normal);
     }
 
+    // The same, or the capsule lowered by that much touches walkable ground: a sweep from where
+    // the capsule already rests does not always find what it rests on (the giant on a street's
+    // 160 m ground box, now and then), a contact test of the overlap does.
+    bool standing(const Vec3& pos) const {
+        if (probeGround(pos)) return true;
+        struct Contacts : btCollisionWorld::ContactResultCallback {
+            const btCollisionObject* probe = nullptr;
+            const btCollisionObject* self = nullptr;
+            int ownerId = 0;
+            float slopeCos = 0.7f;
+            bool found = false;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (o == self || o == probe || !o->getUserPointer() || o->getUserIndex2() == ownerId) return false;
+                if (o->getUserIndex() & (kBitTrigger | kBitNoShape)) return false;
+                return (proxy->m_collisionFilterGroup & m_collisionFilterMask) &&
+                       (m_collisionFilterGroup & proxy->m_collisionFilterMask);
+            }
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override {
+                // The normal on the other side, pointing at the capsule.
+                const btVector3 n = w0->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+                if (n.y() >= slopeCos - 1e-4f) found = true;
+                return 0;
+            }
+        } contacts;
+        btCollisionObject probe;
+        probe.setCollisionShape(const_cast<btConvexShape*>(&shape_));
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos - Vec3(0.0f, 2.0f * skin_ + 0.01f, 0.0f))));
+        contacts.probe = &probe;
+        contacts.self = self_;
+        contacts.ownerId = ownerId_;
+        contacts.slopeCos = slopeCos_;
+        contacts.m_collisionFilterGroup = group_;
+        contacts.m_collisionFilterMask = mask_;
+        world_.contactTest(&probe, contacts);
+        return contacts.found;
+    }
+
 private:
     btCollisionWorld& world_;
     const btConvexShape& shape_;
@@ -237,12 +280,12 @@ Vec3 capsuleCentre(const CharacterController& cc) {
 
 }  // namespace
 
-bool PhysicsWorld::probeGround(CharacterController& cc) {
+bool PhysicsWorld::probeGround(CharacterController& cc, bool orTouching) {
     Actor* a = cc.actor_;
     if (!a || !a->bt || !cc.shape_) return false;
     const Mover mover(*bullet_, static_cast<const btConvexShape&>(*cc.shape_), a->bt.get(), a->ownerId, groupOf(*a),
                       maskOf(*a), cc);
-    return mover.probeGround(capsuleCentre(cc));
+    return orTouching ? mover.standing(capsuleCentre(cc)) : mover.probeGround(capsuleCentre(cc));
 }
 
 CollisionFlags PhysicsWorld::moveController(CharacterController& cc, const Vec3& delta, float frameTime) {

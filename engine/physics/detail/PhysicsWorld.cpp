@@ -738,7 +738,7 @@ void PhysicsWorld::driveController(Actor& a, float dt) {
     // Resting on the ground: nothing to spend, as long as the ground is still there (what it
     // stood on may have gone since: a bullet it came down on flew on, a prop burst).
     if (glm::dot(v, v) < 1e-12f && cc->grounded_) {
-        cc->grounded_ = probeGround(*cc);
+        cc->grounded_ = probeGround(*cc, true);
         if (cc->grounded_) {
             b->velocity_ = Vec3(0.0f);
             return;

@@ -115,7 +115,9 @@ private:
     void syncAfterStep();
     void collectContacts();
     void dispatchContacts();
-    bool probeGround(CharacterController& cc);
+    // Whether walkable ground is right under the controller's capsule (`orTouching`: or the
+    // capsule lowered by the probe's reach touches walkable ground).
+    bool probeGround(CharacterController& cc, bool orTouching = false);
     std::vector<std::weak_ptr<Component>> newControllers_;  // joined since the last rebuild
     struct Event;
     static bool asleep(const Collider& c);
