@@ -4,7 +4,8 @@
 // bot. With --time-passes the renderer waits for the GL after each pass and the counters give
 // each pass's milliseconds (those frames are slower by the waits). Also: the renderer's
 // gathering of Level10 on the CPU alone, and the resident memory of the process. --frames N
-// times N frames instead of 600 (quick comparisons).
+// times N frames instead of 600 (quick comparisons); --content DIR plays another content folder
+// (two builds compared on the same level).
 #include "apps/autoplay/AutoPlayer.h"
 #include "engine/host/Host.h"
 #include "engine/client/PrivateDisplay.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -30,6 +32,7 @@ namespace {
 using namespace st;
 
 bool timePasses = false;
+std::filesystem::path contentDir;  // --content DIR: another content folder than the built-in one
 constexpr int kWarmUp = 240;  // frames of the world alone: the bot settles and starts the fight
 
 struct Display {
@@ -59,6 +62,7 @@ std::unique_ptr<Host> level(bool bot) {
     HostOptions o;
     o.headless = false;
     o.seed = 1;
+    if (!contentDir.empty()) o.contentDir = contentDir;
     o.registerTypes = [](TypeRegistry& types) { game::registerGameTypes(types); };
     auto host = std::make_unique<Host>(o);
     if (!host->loadProject()) return nullptr;
@@ -176,6 +180,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--time-passes") == 0)
             timePasses = true;
+        else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc)
+            contentDir = argv[++i];
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
         else
