@@ -265,6 +265,9 @@ def level7():
     foes += squad("Brawler", "Brawler", (lines[3], lines[1]), 3, start=4)
     foes += squad("Brawler", "Brawler", (lines[2], lines[3]), 2, start=7)
     foes += [foe("Gunman", "Gunman1", lines[2], centres[0], 0), foe("Gunman", "Gunman2", centres[3], lines[2], 270)]
+    # A third gunman holds the start street further up: the first foe a player meets is one to
+    # throw at, not to punch.
+    foes += [foe("Gunman", "Gunman3", lines[1], lines[0] + 34, 180, hold=True)]
     start = (lines[1], lines[0] + 6, 0)
     return scene_of(7, 270, dist, half, foes, start, decor, "towers")
 

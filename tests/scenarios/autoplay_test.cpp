@@ -24,7 +24,7 @@ TEST(Autoplay, TheBotWinsTheCraftedLevels) {
 
 TEST(Autoplay, FliesOntoARoofWithThePlayersControlsAndFellsTheSnipersThere) {
     TempDir scratch;
-    const RunResult r = autoplay(scratch, (scratch.path / "data").string(), {"--scene", "Level7", "--seconds", "20"});
+    const RunResult r = autoplay(scratch, (scratch.path / "data").string(), {"--scene", "Level7", "--seconds", "35"});
     // The order of the taps: jump at the wall, fly, hold UP, let go, fly again (leave flight).
     std::vector<std::string> taps;
     for (const Json& e : r.events("ui")) {
