@@ -22,25 +22,24 @@ from uikit import label, rect
 
 # ------------------------------------------------------------------ mission chains
 
-def chain_canvas(stages):
-    """Each point's overlay (shown with its camera cut and left up: the mission under way, each
-    newer one over the older, all the same size and opaque, so only the newest reads) and its
-    win banner. None of them takes taps: the win panel's
-    buttons must still work under a banner."""
-    children = []
-    for s in stages:
-        name = s["name"]
-        children.append({"name": name + "Overlay", "active": False, "trace": True,
-                         "components": {"RectTransform": rect((0.5, 0.835), (0, 0), (720, 56)),
-                                        "Image": {"sprite": "panel", "color": list(s.get("overlayColor", (0.55, 0.08, 0.06))) + [1],
-                                                  "raycastTarget": False}},
-                         "children": [label("Label", s["title"], 25)]})
-        children.append({"name": name + "Won", "active": False, "trace": True,
-                         "components": {"RectTransform": rect((0.5, 0.62), (0, 0), (640, 110)),
-                                        "Image": {"sprite": "panel", "color": [0.12, 0.5, 0.22, 0.92], "raycastTarget": False}},
-                         "children": [label("Label", s.get("wonText", "MISSION COMPLETE"), 44)]})
+def stage_canvas(s):
+    """A stage's overlay (shown with its camera cut: the mission under way) and its win banner,
+    on a canvas of the stage's point, so that both go with the point 4 s after its win and the
+    next stage's line never stands over an older one at the same height. Neither takes taps:
+    the win panel's buttons must still work under a banner."""
+    name = s["name"]
     return {"name": "MissionCanvas", "layer": "UI",
-            "components": {"Canvas": {"referenceResolution": [1280, 720], "sortingOrder": 2}}, "children": children}
+            "components": {"Canvas": {"referenceResolution": [1280, 720], "sortingOrder": 2}},
+            "children": [
+                {"name": name + "Overlay", "active": False, "trace": True,
+                 "components": {"RectTransform": rect((0.5, 0.835), (0, 0), (720, 56)),
+                                "Image": {"sprite": "panel", "color": list(s.get("overlayColor", (0.55, 0.08, 0.06))) + [1],
+                                          "raycastTarget": False}},
+                 "children": [label("Label", s["title"], 25)]},
+                {"name": name + "Won", "active": False, "trace": True,
+                 "components": {"RectTransform": rect((0.5, 0.62), (0, 0), (640, 110)),
+                                "Image": {"sprite": "panel", "color": [0.12, 0.5, 0.22, 0.92], "raycastTarget": False}},
+                 "children": [label("Label", s.get("wonText", "MISSION COMPLETE"), 44)]}]}
 
 
 def chain_point(kind, s, follow_ups):
@@ -50,7 +49,8 @@ def chain_point(kind, s, follow_ups):
     comps = {"BoxCollider": {"isTrigger": True, "size": [9, 6, 9], "center": [0, 3, 0]},
              kind: {"mainCam": "Level/MainCamera", "npcCam": f"{name}/MissionCamera",
                     "enemies": [f"{name}Squad/{e['name']}" for e in s["squadObjects"]],
-                    "Image": f"MissionCanvas/{name}Overlay", "youWin": f"MissionCanvas/{name}Won", "Civi": s["civi"]}}
+                    "Image": f"{name}/MissionCanvas/{name}Overlay", "youWin": f"{name}/MissionCanvas/{name}Won",
+                    "Civi": s["civi"]}}
     if follow_ups:
         comps[kind]["Civi2"], comps[kind]["Capsule"] = follow_ups
     ring = s.get("ringColor", (1.0, 0.75, 0.1))
@@ -67,15 +67,16 @@ def chain_point(kind, s, follow_ups):
                  {"name": "MissionCamera", "active": False,
                   "transform": {"position": [r2(cam_at[0] - at[0]), r2(cam_at[1]), r2(cam_at[2] - at[1])],
                                 "rotation": look(cam_at, looks_at)},
-                  "components": {"Camera": {"fieldOfView": 55, "farClip": 600}}}]}
+                  "components": {"Camera": {"fieldOfView": 55, "farClip": 600}}},
+                 stage_canvas(s)]}
     if s.get("hidden"):
         point.update(active=False, trace=True)
     return point
 
 
 def mission_chain(stages, n, open_blocks, last_kind="MissionPointScript", finale=None):
-    """The objects of a chain of stages: points (to go first in the scene), the guards of each
-    stage, the sleeping squads, and the canvas. `stages` are dicts with name, title, at, camera,
+    """The objects of a chain of stages: points (to go first in the scene, each with its own
+    canvas), the guards of each stage and the sleeping squads. `stages` are dicts with name, title, at, camera,
     looksAt, guards and squad ([(kind, x, z)]), civi (a civilian's path). `finale` is what the
     last point brings out (a pair of paths) or None."""
     points, groups = [], []
@@ -99,7 +100,7 @@ def mission_chain(stages, n, open_blocks, last_kind="MissionPointScript", finale
         follow_ups = finale if last else (stages[k + 1]["name"], f"{stages[k + 1]['name']}Guards")
         points.append(chain_point(last_kind if last else "MissionPointScript", s, follow_ups))
         groups += [guards, {"name": f"{s['name']}Squad", "children": squad_objects}]
-    return points, groups, chain_canvas(stages)
+    return points, groups
 
 
 def number_seed(text):
@@ -119,10 +120,10 @@ def civilians(spots, n, open_blocks, marked=()):
 
 def chain_level(number, kit, time_limit, dist, half, start, stages, n, open_blocks, civ, last_kind, finale, decor=(),
                 extra=(), look=None):
-    points, groups, canvas = mission_chain(stages, n, open_blocks, last_kind, finale)
+    points, groups = mission_chain(stages, n, open_blocks, last_kind, finale)
     scene = level(number, kit, time_limit, dist, half, {"name": "Enemies", "children": []}, start, decor, look=look)
     # The points before the level kit: see the note at the top.
-    scene["objects"] = points + scene["objects"] + groups + [civ, canvas] + list(extra)
+    scene["objects"] = points + scene["objects"] + groups + [civ] + list(extra)
     return scene
 
 

@@ -43,8 +43,8 @@ const std::map<int, IdeaCheck>& levelIdeas() {
                            {"Mission1/MissionCamera", "Mission2/MissionCamera", "Mission3/MissionCamera"});
              // A point that is won brings out the next stage at once, its banner 2 s later.
              expectInOrder(of(r, "activate", "object"),
-                           {"Mission2", "Mission2Guards", "MissionCanvas/Mission1Won", "Mission3", "Mission3Guards",
-                            "MissionCanvas/Mission2Won", "MissionCanvas/Mission3Won", "Level/Canvas/WinPanel"});
+                           {"Mission2", "Mission2Guards", "Mission1/MissionCanvas/Mission1Won", "Mission3", "Mission3Guards",
+                            "Mission2/MissionCanvas/Mission2Won", "Mission3/MissionCanvas/Mission3Won", "Level/Canvas/WinPanel"});
          }},
         // The bus: every stop reached, in order, each passenger aboard, before the win.
         {4,
@@ -112,8 +112,8 @@ const std::map<int, IdeaCheck>& levelIdeas() {
              EXPECT_EQ(o.missionPoints, 4);
              expectInOrder(of(r, "activate", "object"),
                            {"Mission2", "Mission2Guards", "Mission3", "Mission3Guards", "LastMission", "LastMissionGuards",
-                            "MissionCanvas/LastMissionOverlay", "MissionCanvas/LastMissionWon"});
-             EXPECT_FALSE(r.events("deactivate", "object", "MissionCanvas/LastMissionOverlay").empty());
+                            "LastMission/MissionCanvas/LastMissionOverlay", "LastMission/MissionCanvas/LastMissionWon"});
+             EXPECT_FALSE(r.events("deactivate", "object", "LastMission/MissionCanvas/LastMissionOverlay").empty());
              EXPECT_FALSE(r.events("minimap-remove", "object", "Civilians/Civilian4").empty());
          }},
     };

@@ -3,13 +3,15 @@
 // and the next stage's point and guards come out, and the level goes on (the points look at the
 // count before the level controller does, so it never sees the street empty between two
 // stages); only the last stage's win wins the level. Level9's last point is the final mission's:
-// its overlay goes when its squad wakes.
+// its overlay goes when its squad wakes. A stage's line is the only mission line up while it
+// runs: the older ones went with their points (they stood at the same height).
 //
 // Level4's bus run: only the next stop waits for the bus, so a stop ahead of its turn takes no
 // notice of it; at each stop the passenger boards, and the level is won only once every
 // passenger is aboard, even with every enemy down.
 #include "ContentWorld.h"
 
+#include "engine/ui/Text.h"
 #include "game/missions/MissionPointScript.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,17 @@ namespace {
 
 bool active(ContentWorld& c, const std::string& path) { return c.world.find("/" + path) != nullptr; }
 
+// The texts of the mission lines up now (an overlay's label), wherever their canvas is.
+std::vector<std::string> missionLinesUp(ContentWorld& c) {
+    std::vector<std::string> out;
+    for (const Text* t : c.world.allOfType<Text>()) {
+        const Transform* parent = t->transform().parent();
+        if (t->gameObject().activeInHierarchy() && parent && parent->gameObject().name().ends_with("Overlay"))
+            out.push_back(t->text);
+    }
+    return out;
+}
+
 void downEveryone(ContentWorld& c) {
     for (GameObject* m : c.world.findAllWithTag("Surrender")) m->setActive(false);
 }
@@ -27,10 +40,18 @@ TEST(MissionLevels, EachStageBringsOutTheNextAndOnlyTheLastWinsTheLevel) {
     struct Chain {
         const char* level;
         std::vector<std::string> points;
+        std::vector<std::string> lines;
         bool lastHidesItsOverlay;
     } chains[] = {
-        {"Level3", {"Mission1", "Mission2", "Mission3"}, false},
-        {"Level9", {"Mission1", "Mission2", "Mission3", "LastMission"}, true},
+        {"Level3",
+         {"Mission1", "Mission2", "Mission3"},
+         {"MISSION 1: CLEAR THE WEST AVENUE", "MISSION 2: THE GANG AT THE CROSSING", "MISSION 3: TAKE BACK THE PLAZA"},
+         false},
+        {"Level9",
+         {"Mission1", "Mission2", "Mission3", "LastMission"},
+         {"MISSION 1: BREAK THROUGH TO THE EAST AVENUE", "MISSION 2: THE DOCK ROAD", "MISSION 3: THE NORTH ROAD",
+          "LAST MISSION: THE GANG'S YARD"},
+         true},
     };
     for (const Chain& chain : chains) {
         SCOPED_TRACE(chain.level);
@@ -48,11 +69,13 @@ TEST(MissionLevels, EachStageBringsOutTheNextAndOnlyTheLastWinsTheLevel) {
             giant->transform().setPosition(c.world.find("/" + point)->transform().position());
             c.frames(3);
             EXPECT_TRUE(active(c, point + "/MissionCamera"));
-            EXPECT_TRUE(active(c, "MissionCanvas/" + point + "Overlay"));
+            EXPECT_TRUE(active(c, point + "/MissionCanvas/" + point + "Overlay"));
+            EXPECT_EQ(missionLinesUp(c), std::vector<std::string>{chain.lines[k]}) << "one mission line, this stage's";
             c.seconds(4.1);
             EXPECT_TRUE(active(c, "Level/MainCamera"));
             EXPECT_GT(c.markersLeft(), before) << "the squad did not wake";
-            EXPECT_EQ(active(c, "MissionCanvas/" + point + "Overlay"), !(chain.lastHidesItsOverlay && k + 1 == chain.points.size()));
+            EXPECT_EQ(active(c, point + "/MissionCanvas/" + point + "Overlay"),
+                      !(chain.lastHidesItsOverlay && k + 1 == chain.points.size()));
 
             downEveryone(c);
             c.frames(1);
@@ -62,14 +85,15 @@ TEST(MissionLevels, EachStageBringsOutTheNextAndOnlyTheLastWinsTheLevel) {
                 EXPECT_TRUE(active(c, next + "Guards"));
                 EXPECT_GT(c.markersLeft(), 0u);
                 c.seconds(2.2);
-                EXPECT_TRUE(active(c, "MissionCanvas/" + point + "Won"));
+                EXPECT_TRUE(active(c, point + "/MissionCanvas/" + point + "Won"));
                 EXPECT_FALSE(active(c, "Level/Canvas/WinPanel")) << "the level ended between two stages";
                 EXPECT_EQ(c.world.timeScale(), 1.0f);
                 c.seconds(2.0);
                 EXPECT_FALSE(active(c, point)) << "the point stays after its banner";
+                EXPECT_TRUE(missionLinesUp(c).empty()) << "its line stays after the stage";
             } else {
                 c.seconds(2.2);
-                EXPECT_TRUE(active(c, "MissionCanvas/" + point + "Won"));
+                EXPECT_TRUE(active(c, point + "/MissionCanvas/" + point + "Won"));
                 EXPECT_TRUE(active(c, "Level/Canvas/WinPanel"));
                 EXPECT_EQ(c.world.timeScale(), 0.0f);
             }

@@ -186,6 +186,14 @@ const BreakCase kBreaks[] = {
     {"NoAdvertisingFront", "scenes/MainMenu.json",
      [](Json& m) { m["objects"].erase(0); },
      "MainMenu: the first scene needs the advertising front (a persistent AdsNetwork)"},
+    // The sounds files are read as the game reads them, not only for their clip names.
+    {"SoundRecipeTooLong", "sounds/sounds.json",
+     [](Json& s) { s["recipes"]["click"]["layers"][0]["length"] = 1e9; },
+     "sounds: error: sounds.json: recipe 'click': \"length\" must be a number between -100000 and 100000"},
+    {"SoundRecipesNotNamed", "sounds/sounds.json", [](Json& s) { s["recipes"] = Json::array({1}); },
+     "sounds: error: sounds.json: \"recipes\" must be an object of named recipes"},
+    {"EmptyBuildList", "project.json", [](Json& p) { p["scenes"] = Json::array(); },
+     "error: the build list is empty: there is no scene to start"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Breaks, SceneCheckFinds, ::testing::ValuesIn(kBreaks),
