@@ -468,5 +468,47 @@ TEST(Particles, HeavyFootfallsRaiseDust) {
     }
 }
 
+// The shadow map holds only casters whose shadow can fall on what the camera sees: a box beside
+// the view whose shadow the low sun throws into it stays, the same box on the far side (its
+// shadow thrown away from the view) and one behind the camera under a high sun go, and a box
+// in view stays. All four lie inside the sun's box around the view.
+TEST(Shadows, OnlyCastersWhoseShadowReachesTheViewAreDrawn) {
+    struct Case {
+        const char* name;
+        float sunTilt;  // degrees below the horizon; the sun shines towards +X (tilt 90: straight down)
+        Vec3 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"left of the view, shadow thrown into it", 26.57f, Vec3(-40, 10, 20), true},
+        {"right of the view, shadow thrown away", 26.57f, Vec3(40, 10, 20), false},
+        {"behind the camera, sun overhead", 90.0f, Vec3(20, 1, -25), false},
+        {"in view", 26.57f, Vec3(0, 1, 20), true},
+    };
+    for (const Case& c : cases) {
+        HostOptions options;
+        Host host(options);
+        World& world = host.world();
+        GameObject& eye = world.createObject("Eye");
+        eye.transform().setPosition(Vec3(0, 2, -10));
+        eye.addComponent<Camera>();
+        GameObject& sun = world.createObject("Sun");
+        sun.transform().setRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)) *
+                                    glm::angleAxis(glm::radians(c.sunTilt), Vec3(1, 0, 0)));
+        sun.addComponent<Light>().kind = LightKind::Directional;
+        GameObject& box = world.createObject("Box");
+        box.transform().setPosition(c.at);
+        box.addComponent<MeshRenderer>();
+        FrameScene scene;
+        collectScene(world, CollectOptions{}, scene);
+        ASSERT_TRUE(scene.shadows) << c.name;
+        const ShapeBatch& boxes = scene.shapes[static_cast<size_t>(MeshShape::Box)];
+        EXPECT_EQ(boxes.shadow.size(), c.drawn ? 1u : 0u) << c.name;
+        // The sun's own box holds every case: only the reach of the shadow tells them apart.
+        const Vec4 inSun = scene.shadowViewProjection * Vec4(c.at, 1.0f);
+        EXPECT_LE(std::max({std::abs(inSun.x), std::abs(inSun.y)}), 1.0f) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace st::gl

@@ -60,10 +60,32 @@ float maxScale(const Mat4& m) {
 
 Vec3 rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
 
+// Whether a caster can darken any point that takes shadows: the part of the view within the
+// shadow distance. A caster's shadow is its sphere swept away from the sun (by `reach`, the
+// depth of the shadow box); if that sweep lies wholly outside one of the region's planes, no
+// receiver's ray towards the sun meets it. `margin` keeps the texels a receiver's filter and
+// normal offset read beside its own.
+bool shadowReaches(const Planes& receivers, const Vec3& c, float r, const Vec3& toSun, float reach) {
+    const Vec3 end = c - toSun * reach;
+    for (const Vec4& p : receivers)
+        if (glm::dot(Vec3(p), c) + p.w < -r && glm::dot(Vec3(p), end) + p.w < -r) return false;
+    return true;
+}
+
+struct ShadowRegion {
+    Planes box;        // the shadow map's own box
+    Planes receivers;  // the view up to the shadow distance
+    Vec3 toSun{0, 1, 0};
+    float reach = 0.0f, margin = 0.0f;
+    bool casts(const Vec3& c, float r) const {
+        return sphereInside(box, c, r) && shadowReaches(receivers, c, r + margin, toSun, reach);
+    }
+};
+
 struct Sorter {
     FrameScene& scene;
     const Planes& view;
-    const Planes* shadow;
+    const ShadowRegion* shadow;
     void add(MeshShape shape, const Mat4& model, const Color& color, bool castShadows) {
         ShapeBatch& b = scene.shapes[static_cast<size_t>(shape)];
         const Vec3 centre(model[3]);
@@ -72,7 +94,7 @@ struct Sorter {
             (color.a < 0.999f ? b.transparent : b.opaque).push_back(Instance{model, color});
         else
             ++scene.culled;
-        if (castShadows && shadow && color.a >= 0.5f && sphereInside(*shadow, centre, r))
+        if (castShadows && shadow && color.a >= 0.5f && shadow->casts(centre, r))
             b.shadow.push_back(Instance{model, color});
     }
 };
@@ -296,6 +318,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     // The shadow box: round the part of the view within shadowDistance, snapped to whole texels
     // so that shadows do not shimmer as the camera moves.
     Planes shadowPlanes{};
+    ShadowRegion shadowRegion;
     scene.shadows = options.shadows && scene.sunOn && shadowDistance > 0.0f;
     if (scene.shadows) {
         const float d = std::min(shadowDistance, scene.view.farClip);
@@ -318,6 +341,14 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
         scene.shadowViewProjection = lightProj * lightView;
         shadowPlanes = frustumPlanes(scene.shadowViewProjection);
+        // Shadows are looked up only within d of the camera (they fade out by then), so the
+        // view's far plane comes in to d for the casters' test.
+        shadowRegion.box = shadowPlanes;
+        shadowRegion.receivers = viewPlanes;
+        shadowRegion.receivers[5] = Vec4(-scene.view.forward, glm::dot(scene.view.forward, scene.view.position) + d);
+        shadowRegion.toSun = scene.toSun;
+        shadowRegion.reach = radius * 4.0f;
+        shadowRegion.margin = scene.shadowTexel * 4.0f;
     }
 
     // Game time since the last gathering: the figures' strides follow it (slow motion slows
@@ -325,7 +356,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     const float dt = scene.strideClock >= 0.0 ? static_cast<float>(std::max(0.0, world.time() - scene.strideClock)) : 0.0f;
     scene.strideClock = world.time();
 
-    Sorter sorter{scene, viewPlanes, scene.shadows ? &shadowPlanes : nullptr};
+    Sorter sorter{scene, viewPlanes, scene.shadows ? &shadowRegion : nullptr};
     std::vector<RigPart> parts;
     std::vector<CityPart> city;
     for (MeshRenderer* r : world.allOfType<MeshRenderer>()) {
