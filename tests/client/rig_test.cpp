@@ -18,6 +18,15 @@
 namespace st::gl {
 namespace {
 
+// A camera standing at `at`, looking along +Z unless turned.
+GameObject& eyeAt(World& world, Vec3 at, glm::quat turn = glm::quat(1, 0, 0, 0)) {
+    GameObject& eye = world.createObject("Eye");
+    eye.transform().setPosition(at);
+    eye.transform().setRotation(turn);
+    eye.addComponent<Camera>();
+    return eye;
+}
+
 struct Reach {
     float top = -1e9f, bottom = 1e9f, front = -1e9f, back = 1e9f, width = 0.0f;
     size_t parts = 0;
@@ -358,9 +367,7 @@ TEST(Particles, TheFlashOfABurstFadesWithIt) {
     HostOptions options;
     Host host(options);
     World& world = host.world();
-    GameObject& eye = world.createObject("Eye");
-    eye.transform().setPosition(Vec3(0, 2, -10));
-    eye.addComponent<Camera>();
+    eyeAt(world, Vec3(0, 2, -10));
     GameObject& boom = world.createObject("Boom");
     boom.transform().setPosition(Vec3(0, 1, 0));
     boom.addComponent<Light>().range = 10.0f;
@@ -440,10 +447,7 @@ TEST(Particles, HeavyFootfallsRaiseDust) {
         HostOptions options;
         Host host(options);
         World& world = host.world();
-        GameObject& eye = world.createObject("Eye");
-        eye.transform().setPosition(Vec3(-30, 10, 20));
-        eye.transform().setRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
-        eye.addComponent<Camera>();
+        eyeAt(world, Vec3(-30, 10, 20), glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
         GameObject& figure = world.createObject("Figure");
         figure.addComponent<MeshRenderer>().rig = rig;
         FrameScene scene;
@@ -489,9 +493,7 @@ TEST(Shadows, OnlyCastersWhoseShadowReachesTheViewAreDrawn) {
         HostOptions options;
         Host host(options);
         World& world = host.world();
-        GameObject& eye = world.createObject("Eye");
-        eye.transform().setPosition(Vec3(0, 2, -10));
-        eye.addComponent<Camera>();
+        eyeAt(world, Vec3(0, 2, -10));
         GameObject& sun = world.createObject("Sun");
         sun.transform().setRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)) *
                                     glm::angleAxis(glm::radians(c.sunTilt), Vec3(1, 0, 0)));
