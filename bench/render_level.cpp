@@ -5,7 +5,7 @@
 // each pass's milliseconds (those frames are slower by the waits). Also: the renderer's
 // gathering of Level10 on the CPU alone, and the resident memory of the process. --frames N
 // times N frames instead of 600 (quick comparisons); --content DIR plays another content folder
-// (two builds compared on the same level).
+// (two builds compared on the same level); --level NAME plays another level than Level10.
 #include "apps/autoplay/AutoPlayer.h"
 #include "engine/host/Host.h"
 #include "engine/client/PrivateDisplay.h"
@@ -33,6 +33,7 @@ using namespace st;
 
 bool timePasses = false;
 std::filesystem::path contentDir;  // --content DIR: another content folder than the built-in one
+std::string levelName = "Level10";  // --level NAME
 constexpr int kWarmUp = 240;  // frames of the world alone: the bot settles and starts the fight
 
 struct Display {
@@ -67,7 +68,7 @@ std::unique_ptr<Host> level(bool bot) {
     auto host = std::make_unique<Host>(o);
     if (!host->loadProject()) return nullptr;
     if (bot) host->world().addSystem(std::make_unique<autoplay::AutoPlayer>());
-    if (!host->scenes().loadScene("Level10")) return nullptr;
+    if (!host->scenes().loadScene(levelName)) return nullptr;
     for (int i = 0; i < kWarmUp; ++i) host->world().frame(1.0f / 60.0f);
     return host;
 }
@@ -95,7 +96,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     Display& d = display();
     auto host = level(state.range(1) != 0);
     if (!d.window || !host) {
-        state.SkipWithError("no window, or Level10 did not load");
+        state.SkipWithError("no window, or the level did not load");
         return;
     }
     gl::RendererOptions ro;
@@ -158,7 +159,7 @@ void registerWindowFrames(int frames) {
 void BM_LevelGather(benchmark::State& state) {
     auto host = level(true);
     if (!host) {
-        state.SkipWithError("Level10 did not load");
+        state.SkipWithError("the level did not load");
         return;
     }
     gl::FrameScene scene;
@@ -182,6 +183,8 @@ int main(int argc, char** argv) {
             timePasses = true;
         else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc)
             contentDir = argv[++i];
+        else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc)
+            levelName = argv[++i];
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
         else
