@@ -151,7 +151,7 @@ def lamp_post(name, x, z, reach=0):
                                       "scale": [0.16, 0.16, 1.5]},
          "components": {"MeshRenderer": {"color": [0.25, 0.27, 0.3, 1], "castShadows": False}}},
         {"name": "Lamp", "transform": {"position": [r2(out[0] * 1.35), 2.75, r2(out[1] * 1.35)], "scale": [0.6, 0.2, 0.6]},
-         "components": {"MeshRenderer": {"color": [1, 0.93, 0.7, 1], "castShadows": False}}}], burst="spark", mass=0.1,
+         "components": {"MeshRenderer": {"color": [1, 0.93, 0.7, 1], "castShadows": False, "look": "lamp"}}}], burst="spark", mass=0.1,
         upright=True)
 
 

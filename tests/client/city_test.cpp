@@ -127,7 +127,7 @@ TEST(CityLooks, LanesHaveDashesEitherSideAndACrossingAtEachEnd) {
     }
 }
 
-TEST(CityLooks, CarsHaveWheelsWindowsAndDarkenWhenBurnt) {
+TEST(CityLooks, CarsHaveWheelsWindowsAReadablePaintAndDarkenWhenBurnt) {
     const Mat4 m = boxAt(Vec3(3, 0.75f, 4), Vec3(2, 1.5f, 4.4f), 90.0f);
     const auto parts = dress("car", m, Color{0.8f, 0.1f, 0.1f, 1});
     EXPECT_EQ(std::count_if(parts.begin(), parts.end(), [](const CityPart& p) { return p.part.shape == MeshShape::Cylinder; }), 4);
@@ -143,6 +143,27 @@ TEST(CityLooks, CarsHaveWheelsWindowsAndDarkenWhenBurnt) {
         EXPECT_LT(std::max({p.part.color.r, p.part.color.g, p.part.color.b}), 0.01f);
     for (const CityPart& p : dress("building", boxAt(Vec3(0), Vec3(10, 20, 10)), Color{0, 0, 0, 1}))
         EXPECT_LT(std::max({p.part.color.r, p.part.color.g, p.part.color.b}), 0.01f);
+    // Every paint reads as paint, near or far: dark ones are lifted to a dark grey of their own
+    // hue (lighter than the tyres), light ones are left as they are.
+    auto lightness = [](const Color& c) { return 0.3f * c.r + 0.55f * c.g + 0.15f * c.b; };
+    struct Paint {
+        Color material;
+        bool asItIs;
+    };
+    for (const Paint& p : {Paint{{0.15f, 0.15f, 0.17f, 1}, false}, Paint{{0.02f, 0.02f, 0.02f, 1}, false}, Paint{{0.05f, 0.05f, 0.2f, 1}, false},
+                           Paint{{0.75f, 0.12f, 0.1f, 1}, true}, Paint{{0.9f, 0.85f, 0.8f, 1}, true}}) {
+        for (const Vec3& viewer : {Vec3(60, 45, 70), Vec3(0, 40, 600)}) {
+            std::vector<CityPart> car;
+            ASSERT_TRUE(dressBox("car", m, p.material, 7, viewer, car));
+            const Color body = car.front().part.color;
+            EXPECT_GE(lightness(body), kCarPaintLightness * 0.99f);
+            if (p.asItIs) EXPECT_EQ(body.r, p.material.r);
+            const bool bluest = p.material.b > p.material.r;
+            EXPECT_EQ(body.b > body.r, bluest) << "the hue is kept";
+            for (const CityPart& q : car)
+                if (q.part.shape == MeshShape::Cylinder) EXPECT_LT(lightness(q.part.color) * 2.0f, lightness(body));
+        }
+    }
     std::vector<CityPart> none;
     EXPECT_FALSE(dressBox("castle", m, Color{1, 1, 1, 1}, 1, Vec3(0), none));
     EXPECT_TRUE(none.empty());
@@ -175,6 +196,61 @@ TEST(CityLooks, AtNightSomeWindowsAreLitAndNothingElseChanges) {
     for (size_t i = 0; i < night.size(); ++i) EXPECT_EQ(again[i].part.model, night[i].part.model);
     for (const CityPart& p : night)
         if (p.part.color.a > 1.5f) EXPECT_FALSE(p.castsShadow);
+}
+
+}  // namespace
+}  // namespace st::gl
+
+namespace st::gl {
+namespace {
+
+// A lamp on the middle of each side of a block's pavement, by the kerb, its head out over the
+// street; it glows at night and then only; a lamp head flung or lying in the road stays dark.
+TEST(CityLooks, StreetLampsStandOnEverySideAndShineAtNightWhileTheyStand) {
+    const Mat4 slab = boxAt(Vec3(24, 0.05f, 24), Vec3(35, 0.1f, 35));
+    std::vector<CityPart> day, night;
+    ASSERT_TRUE(dressBox("pavement", slab, Color{0.6f, 0.58f, 0.55f, 1}, 7, Vec3(60, 45, 70), day));
+    ASSERT_TRUE(dressBox("pavement", slab, Color{0.6f, 0.58f, 0.55f, 1}, 7, Vec3(60, 45, 70), night, 1.0f));
+    ASSERT_EQ(day.size(), night.size());
+    int heads = 0, sides[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < day.size(); ++i) {
+        EXPECT_EQ(day[i].part.model, night[i].part.model);
+        EXPECT_EQ(day[i].lampHead, night[i].lampHead);
+        if (!day[i].lampHead) {
+            EXPECT_EQ(night[i].part.color.a, day[i].part.color.a) << "only the lamps change at night";
+            continue;
+        }
+        ++heads;
+        EXPECT_LT(day[i].part.color.a, 1.5f);
+        EXPECT_GT(night[i].part.color.a, 1.5f);
+        EXPECT_FALSE(night[i].castsShadow);
+        const Vec3 c(day[i].part.model[3]);
+        EXPECT_NEAR(c.y, 5.85f, 0.2f);
+        // Out over the street: past the slab's edge on one side, well clear of the corners.
+        const float dx = c.x - 24, dz = c.z - 24;
+        const bool eastWest = std::abs(dx) > std::abs(dz);
+        const float out = eastWest ? std::abs(dx) : std::abs(dz), along = eastWest ? dz : dx;
+        EXPECT_GT(out, 17.5f);
+        EXPECT_LT(out, 19.0f);
+        EXPECT_LT(std::abs(along), 12.0f);
+        ++sides[eastWest ? (dx > 0 ? 0 : 1) : (dz > 0 ? 2 : 3)];
+    }
+    EXPECT_EQ(heads, 4);
+    for (int s : sides) EXPECT_EQ(s, 1);
+
+    // A corner post's head (its own box, look "lamp"): lit at night while it stands.
+    struct Case {
+        float y, night;
+        bool lit;
+    };
+    for (const Case& c : {Case{5.75f, 1.0f, true}, Case{5.75f, 0.0f, false}, Case{0.3f, 1.0f, false}, Case{14.0f, 1.0f, false}}) {
+        std::vector<CityPart> head;
+        ASSERT_TRUE(dressBox("lamp", boxAt(Vec3(3, c.y, 4), Vec3(0.6f, 0.2f, 0.6f)), Color{1, 0.93f, 0.7f, 1}, 1, Vec3(0, 40, -400), head, c.night));
+        ASSERT_EQ(head.size(), 1u) << "drawn as its head, near or far";
+        EXPECT_TRUE(head[0].lampHead);
+        EXPECT_EQ(head[0].part.color.a > 1.5f, c.lit) << c.y << " " << c.night;
+        EXPECT_EQ(streetLampLight(Vec3(3, c.y, 4), c.night) > 0.0f, c.lit);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/render/MinimapDisplay.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/PostProcessProfile.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/render/gl/FrameScene.h"
 #include "engine/render/gl/InterfaceDrawing.h"
 #include "engine/render/gl/Screenshot.h"
@@ -109,6 +110,55 @@ TEST(Renderer, DrawCallsFollowShapesNotObjectsOrColours) {
     const gl::RenderStats after = f.client->renderer().stats();
     EXPECT_EQ(after.drawCalls, before.drawCalls);
     EXPECT_GE(after.instances, before.instances + 290);  // a few may fall outside the view
+}
+
+// A street lamp at night lights a pool of the street below it without a light of its own: the
+// pool costs one draw call however many lamps there are, and by day nothing at all.
+TEST(Renderer, StreetLampsLightTheStreetAtNightAndCostNothingByDay) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    auto* env = f.world().find("Environment")->getComponent<RenderEnvironment>();
+    env->timeOfDay = 22.0f;
+    auto lamp = [&](const std::string& name, const Vec3& at) {
+        GameObject& o = f.world().createObject(name);
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(Vec3(0.6f, 0.2f, 0.6f));
+        o.addComponent<MeshRenderer>().look = "lamp";
+        return &o;
+    };
+    const Vec2 foot = project(f.world(), Vec3(-3, 0, -8), 1280, 720);
+    const int fx = static_cast<int>(foot.x), fy = static_cast<int>(foot.y);
+    ASSERT_TRUE(fx > 0 && fx < 1280 && fy > 0 && fy < 720);
+    auto brightness = [&] {
+        f.grab();
+        const Rgb c = f.at(fx, fy);
+        return c.r + c.g + c.b;
+    };
+    f.frames(2);
+    const int dark = brightness();
+    const int nightCalls = f.client->renderer().stats().drawCalls;
+    GameObject* first = lamp("Lamp", Vec3(-3, 5.75f, -8));
+    f.frames(1);
+    EXPECT_GT(brightness(), dark + 60) << "the pool under the lamp";
+    const int oneLamp = f.client->renderer().stats().drawCalls;
+    EXPECT_EQ(oneLamp, nightCalls + 1);
+    for (int i = 0; i < 20; ++i) lamp("MoreLamp" + std::to_string(i), Vec3(-12.0f + static_cast<float>(i), 5.75f, 6.0f));
+    f.frames(1);
+    EXPECT_EQ(f.client->renderer().stats().drawCalls, oneLamp);
+    EXPECT_EQ(f.client->renderer().lastScene().lightPools.size(), 21u);
+    // Knocked down, the lamp is out.
+    first->transform().setPosition(Vec3(-3, 0.3f, -16));
+    f.frames(1);
+    EXPECT_LT(brightness(), dark + 10);
+    // By day: the pools and halos are gone, and so is their draw.
+    first->transform().setPosition(Vec3(-3, 5.75f, -8));
+    env->timeOfDay = 12.0f;
+    f.frames(2);
+    EXPECT_TRUE(f.client->renderer().lastScene().lightPools.empty());
+    const int dayCalls = f.client->renderer().stats().drawCalls;
+    for (int i = 0; i < 21; ++i) f.world().find(i == 0 ? std::string("Lamp") : "MoreLamp" + std::to_string(i - 1))->setActive(false);
+    f.frames(1);
+    EXPECT_EQ(f.client->renderer().stats().drawCalls, dayCalls);
 }
 
 TEST(Renderer, MaterialColourCameraAndVignetteShowOnScreen) {

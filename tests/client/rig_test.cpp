@@ -182,16 +182,23 @@ TEST(CharacterRig, TheGiantFallsUpright) {
 // and its pose from its moving state: a foot on the street stays where it was put while the body
 // goes on, the feet come down in turn as often as the stride says, and a bigger or faster figure
 // takes longer steps.
-TEST(CharacterRig, FeetStayWhereTheyArePutAtEverySpeed) {
+TEST(CharacterRig, FeetStayWhereTheyArePutAtEverySpeedAndEveryWay) {
+    // `velocity` in metres per second over the street; every figure faces +Z. Sideways and
+    // backwards the legs step the way the figure goes.
     struct Case {
         const char* rig;
         float scale;
         const char* state;
-        float speed;
+        Vec3 velocity;
+        float speed, turn;  // the stride's
     };
-    const Case cases[] = {{"soldier", 1.3f, "Run", 4.0f},     {"giant", 1.25f, "Run", 12.0f}, {"brute", 1.3f, "Run", 7.0f},
-                          {"civilian", 1.0f, "Walk", 2.2f},    {"human", 1.0f, "WalkBack", -1.5f},
-                          {"soldier", 1.3f, "Idle", 1.2f}};  // a standing state carried over the ground steps too
+    const Case cases[] = {{"soldier", 1.3f, "Run", {0, 0, 4}, 4, 0},        {"giant", 1.25f, "Run", {0, 0, 12}, 12, 0},
+                          {"brute", 1.3f, "Run", {0, 0, 7}, 7, 0},          {"civilian", 1.0f, "Walk", {0, 0, 2.2f}, 2.2f, 0},
+                          {"human", 1.0f, "WalkBack", {0, 0, -1.5f}, -1.5f, 0},
+                          {"soldier", 1.3f, "Idle", {0, 0, 1.2f}, 1.2f, 0},  // a standing state carried over the ground steps too
+                          {"gunman", 1.3f, "Run", {4, 0, 0}, 4, 90},        // to its right
+                          {"giant", 1.25f, "Walk", {-3, 0, 3}, 4.243f, -45},  // ahead and to its left
+                          {"soldier", 1.3f, "Walk", {1.2f, 0, -1.2f}, -1.697f, -45}};  // backing away to its right
     constexpr float dt = 1.0f / 60.0f, seconds = 3.0f;
     for (const Case& c : cases) {
         const RigLook& rig = rigByName(c.rig);
@@ -201,10 +208,10 @@ TEST(CharacterRig, FeetStayWhereTheyArePutAtEverySpeed) {
         int footfalls = 0, told = 0, lastTold = -1;
         bool alternate = true;
         bool down[2] = {false, false};
-        float downAt[2] = {0, 0};
+        Vec2 downAt[2] = {Vec2(0), Vec2(0)};
         std::vector<RigPart> parts;
         for (int f = 0; f <= static_cast<int>(seconds / dt); ++f) {
-            const Mat4 model = glm::scale(glm::translate(Mat4(1.0f), Vec3(0, 0, c.speed * dt * static_cast<float>(f))), Vec3(c.scale));
+            const Mat4 model = glm::scale(glm::translate(Mat4(1.0f), c.velocity * (dt * static_cast<float>(f))), Vec3(c.scale));
             const std::optional<Stride> stride = trackStride(scene, &scene, model, leg, 7, f == 0 ? 0.0f : dt);
             if (f == 0) {
                 EXPECT_FALSE(stride) << "a figure seen once has no speed yet";
@@ -212,6 +219,7 @@ TEST(CharacterRig, FeetStayWhereTheyArePutAtEverySpeed) {
             }
             ASSERT_TRUE(stride) << c.rig;
             EXPECT_NEAR(stride->speed, c.speed, 1e-3f) << c.rig;
+            EXPECT_NEAR(stride->turn, c.turn, 1e-2f) << c.rig;
             EXPECT_TRUE(stepsOnTheGround(c.state, *stride)) << c.rig << " " << c.state;
             if (const int foot = scene.strides[&scene].footDown; foot >= 0) {  // the track says which foot came down
                 alternate = alternate && foot != lastTold;
@@ -227,12 +235,12 @@ TEST(CharacterRig, FeetStayWhereTheyArePutAtEverySpeed) {
                 float lowest = 1e9f;
                 for (int k = 0; k < 8; ++k)
                     lowest = std::min(lowest, (m * Vec4((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f, 1)).y);
-                const float z = m[3].z;
+                const Vec2 at(m[3].x, m[3].z);
                 const bool onStreet = lowest < 0.001f * H;
-                if (onStreet && down[foot]) slip = std::max(slip, std::abs(z - downAt[foot]));
+                if (onStreet && down[foot]) slip = std::max(slip, glm::distance(at, downAt[foot]));
                 if (onStreet && !down[foot]) {
                     ++footfalls;
-                    downAt[foot] = z;
+                    downAt[foot] = at;
                 }
                 down[foot] = onStreet;
                 ++foot;
@@ -240,7 +248,7 @@ TEST(CharacterRig, FeetStayWhereTheyArePutAtEverySpeed) {
             ASSERT_EQ(foot, 2);
         }
         EXPECT_LT(slip, 0.01f * leg) << c.rig << " " << c.state << ": a standing foot slides";
-        const float steps = 2.0f * seconds * std::abs(c.speed) / strideLength(leg, c.speed);
+        const float steps = 2.0f * seconds * glm::length(c.velocity) / strideLength(leg, c.speed);
         EXPECT_NEAR(static_cast<float>(footfalls), steps, 2.0f) << c.rig << " " << c.state;
         EXPECT_NEAR(static_cast<float>(told), steps, 1.0f) << c.rig << " " << c.state << ": the track tells each foot as it comes down";
         EXPECT_TRUE(alternate) << c.rig << " " << c.state;

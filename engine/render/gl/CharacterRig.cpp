@@ -238,7 +238,11 @@ Pose stepping(float froude, float cycle, bool backwards) {
 Pose gait(float t, float pace, const Stride* stride) {
     if (!stride) return stepping(pace, t, false);
     const float froude = froudeOf(stride->speed, stride->leg);
-    const Pose moving = stepping(froude, stride->cycle, stride->speed < 0.0f);
+    Pose moving = stepping(froude, stride->cycle, stride->speed < 0.0f);
+    // Going sideways, the hips and legs turn to the way it goes; the chest turns half way back
+    // to the facing.
+    moving.yaw += stride->turn;
+    moving.spineTwist -= 0.5f * stride->turn;
     return mix(standing(), moving, smooth(froude / 0.15f));
 }
 

@@ -66,7 +66,9 @@ struct Pose {
 // How a figure goes over the ground, for its walk or run; the window client measures it from
 // where the figure has got to frame by frame.
 struct Stride {
-    float speed = 0.0f;  // metres per second along the figure's facing (negative: backwards)
+    float speed = 0.0f;  // metres per second over the ground (negative: backing away)
+    float turn = 0.0f;   // degrees (-90 to 90, right positive) from the facing, or from straight
+                         // behind when backing, to the way it goes: the legs step that way
     float leg = 0.9f;    // hip to sole standing, metres: half the figure's height
     float cycle = 0.0f;  // stride cycles gone (two steps each), from the ground covered
 };

@@ -143,10 +143,11 @@ void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& view
     b.box(Vec3(0), s, wall, true);
 }
 
-void car(const Frame& f, const Color& paint, std::vector<CityPart>& out) {
+void car(const Frame& f, const Color& material, std::vector<CityPart>& out) {
     Builder b{f, out};
     const Vec3 s = f.size;
-    const float bright = std::clamp(std::max({paint.r, paint.g, paint.b}) / 0.15f, 0.0f, 1.0f);
+    const float bright = std::clamp(std::max({material.r, material.g, material.b}) / 0.15f, 0.0f, 1.0f);
+    const Color paint = carPaint(material);
     const float r = 0.22f * s.y, bottom = -0.5f * s.y;
     const float bodyLow = bottom + r * 0.7f, bodyH = 0.42f * s.y, cabinH = 0.36f * s.y;
     const Color glass = tinted(Color{0.15f, 0.2f, 0.28f, 1}, bright);
@@ -169,9 +170,29 @@ void car(const Frame& f, const Color& paint, std::vector<CityPart>& out) {
     }
 }
 
+// A street lamp's head, warm and its own light once the lamp shines.
+CityPart lampHead(const Mat4& model, const Color& day, float night) {
+    const float on = streetLampLight(Vec3(model[3]), night);
+    const Color warm{1.0f, 0.88f, 0.6f, 1};
+    Color c = day;
+    if (on > 0.0f) c = Color{day.r + (warm.r - day.r) * on, day.g + (warm.g - day.g) * on, day.b + (warm.b - day.b) * on, 2.0f};
+    return CityPart{RigPart{MeshShape::Box, model, c}, false, true};
+}
+
+// A street lamp standing at `at` on the pavement: a pole 6 m high with an arm reaching out over
+// the street (`outward`) and the head under the arm's end.
+void streetLamp(Builder& b, const Vec3& at, const Vec3& outward, const Color& pole, float night) {
+    b.shape(MeshShape::Cylinder, glm::translate(Mat4(1.0f), at + Vec3(0, 3.0f, 0)) * glm::scale(Mat4(1.0f), Vec3(0.3f, 3.0f, 0.3f)), pole, true);
+    b.box(at + outward * 0.7f + Vec3(0, 5.9f, 0), glm::abs(outward) * 1.5f + Vec3(0.16f, 0.16f, 0.16f) - glm::abs(outward) * 0.16f, pole);
+    const Color day{1.0f, 0.93f, 0.7f, 1};
+    b.out.push_back(lampHead(b.frame.m * glm::translate(Mat4(1.0f), at + outward * 1.35f + Vec3(0, 5.75f, 0)) *
+                                 glm::scale(Mat4(1.0f), Vec3(0.6f, 0.2f, 0.6f)),
+                             day, night));
+}
+
 // A block's pavement: the slab with a kerb, and the street furniture along it (trees, benches,
-// bins, traffic lights at two corners).
-void pavement(const Frame& f, const Color& stone, uint32_t seed, std::vector<CityPart>& out) {
+// bins, a lamp in the middle of each side, traffic lights at two corners).
+void pavement(const Frame& f, const Color& stone, uint32_t seed, float night, std::vector<CityPart>& out) {
     Builder b{f, out};
     const Vec3 s = f.size;
     const float bright = std::clamp(std::max({stone.r, stone.g, stone.b}) / 0.15f, 0.0f, 1.0f);
@@ -218,6 +239,12 @@ void pavement(const Frame& f, const Color& stone, uint32_t seed, std::vector<Cit
                 cylinder(at + Vec3(0, 0.5f, 0), Vec3(0.6f, 1.0f, 0.6f), bin, false);
             }
         }
+        // A lamp by the kerb, half way between two of those spots: the lamps on the two sides of
+        // a street do not face each other but take turns.
+        if (spots >= 2) {
+            const float t = -length * 0.5f + 4.0f + 8.0f * ((e % 2 == 0) ? 1.5f : 0.5f);
+            streetLamp(b, along * t + outward * (reach + 0.6f) + Vec3(0, top, 0), outward, pole, night);
+        }
     }
     // Traffic lights on the two corners the lamp posts leave free.
     for (const Vec3& corner : {Vec3(hx - 1.0f, top, -hz + 1.0f), Vec3(-hx + 1.0f, top, hz - 1.0f)}) {
@@ -263,19 +290,36 @@ void lane(const Frame& f, const Color& line, std::vector<CityPart>& out) {
 
 using namespace citylooks;
 
+Color carPaint(const Color& material) {
+    // Lifted towards grey, the hue kept; a burnt body (black, or all but) stays black.
+    const float bright = std::clamp(std::max({material.r, material.g, material.b}) / 0.02f, 0.0f, 1.0f);
+    const float light = 0.3f * material.r + 0.55f * material.g + 0.15f * material.b, least = kCarPaintLightness * bright;
+    if (light >= least) return material;
+    const float lift = least - light;
+    return Color{material.r + lift, material.g + lift, material.b + lift, material.a};
+}
+
+float streetLampLight(const Vec3& head, float night) {
+    return head.y >= 2.0f && head.y <= 10.0f ? std::clamp(night, 0.0f, 1.0f) : 0.0f;
+}
+
 bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
               std::vector<CityPart>& out, float night) {
     const Frame f = frameOf(model);
+    if (look == "lamp") {  // small, and seen lit from afar at night
+        out.push_back(lampHead(model, color, night));
+        return true;
+    }
     if (look != "building" && look != "car" && look != "pavement" && look != "lane") return false;
     // Far away, in the fog, the details would cost more than they show: the plain box.
     const float gap = glm::distance(Vec3(f.m[3]), viewer) - 0.5f * glm::length(f.size);
     if (gap > kDetailDistance) {
-        out.push_back(CityPart{RigPart{MeshShape::Box, model, color}, true});
+        out.push_back(CityPart{RigPart{MeshShape::Box, model, look == "car" ? carPaint(color) : color}, true});
         return true;
     }
     if (look == "building") building(f, color, seed, viewer, night, out);
     else if (look == "car") car(f, color, out);
-    else if (look == "pavement") pavement(f, color, seed, out);
+    else if (look == "pavement") pavement(f, color, seed, night, out);
     else lane(f, color, out);
     return true;
 }

@@ -6,9 +6,11 @@
 //               water tank, an aerial), and the darkened foot of the walls where the street
 //               meets them. The details follow the box's size in metres.
 //   "car":      body, cabin with its windows, four wheels, head and tail lights.
-//   "pavement": a block's pavement with its kerb, trees, benches and bins along it and traffic
-//               lights on the two corners the street lamps (breakable props of the scene) leave
-//               free (streets 16 m wide, the slab 1.5 m into them).
+//   "pavement": a block's pavement with its kerb, trees, benches and bins along it, a street
+//               lamp in the middle of each side and traffic lights on the two corners the
+//               corner lamps (breakable props of the scene) leave free (streets 16 m wide, the
+//               slab 1.5 m into them).
+//   "lamp":     a street lamp's head, lit at night.
 //   "lane":     a street's centre line between two crossings, with dashed lines between the
 //               lanes either side and a zebra crossing over the street at each end.
 // Parts come out in world space; the same box and seed give the same parts.
@@ -29,7 +31,18 @@ constexpr float kDetailDistance = 130.0f;
 struct CityPart {
     RigPart part;
     bool castsShadow = false;  // the big shapes; window panes and trims do not
+    bool lampHead = false;     // a street lamp's head: at night it lights the street below it
 };
+
+// A car's paint as drawn: no lighter than kCarPaintLightness (a black car would read as a hole
+// in the street at dusk, or in the shade), its hue kept; a burnt car's black stays black.
+constexpr float kCarPaintLightness = 0.3f;
+Color carPaint(const Color& material);
+
+// How strongly (0 to 1) a street lamp whose head is at `head` shines: the night factor while the
+// lamp stands (its head 2 to 10 m above the street); a lamp flung into the air or lying in the
+// road is out.
+float streetLampLight(const Vec3& head, float night);
 
 // Appends the parts of `look` for a box of world matrix `model` and material colour `color`,
 // seen from `viewer` (the details of a wall that faces away from it are left out, and a box

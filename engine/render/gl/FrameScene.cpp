@@ -12,6 +12,7 @@
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/CityLooks.h"
+#include "engine/render/gl/StreetLights.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/terrain/Terrain.h"
@@ -148,9 +149,11 @@ constexpr float kHeavyLeg = 2.0f;
 
 // Where a foot comes down: ahead of the hips by half the ground it stands for, to its side.
 Vec3 footfallAt(const Mat4& model, float leg, const Stride& stride, int foot) {
-    Vec3 ahead(model[2].x, 0.0f, model[2].z), side(model[0].x, 0.0f, model[0].z);
+    Vec3 ahead(model[2].x, 0.0f, model[2].z);
     ahead = glm::length(ahead) > 1e-6f ? glm::normalize(ahead) : Vec3(0, 0, 1);
-    side = glm::length(side) > 1e-6f ? glm::normalize(side) : Vec3(1, 0, 0);
+    const float turn = glm::radians(stride.turn);  // the legs' way
+    ahead = ahead * std::cos(turn) + Vec3(ahead.z, 0.0f, -ahead.x) * std::sin(turn);
+    const Vec3 side(ahead.z, 0.0f, -ahead.x);
     const float sign = stride.speed < 0.0f ? -1.0f : 1.0f;
     return Vec3(model[3]) + ahead * (sign * 0.22f * strideLength(leg, stride.speed)) + side * ((foot == 0 ? -0.17f : 0.17f) * leg);
 }
@@ -181,9 +184,23 @@ std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const M
             t.measured = false;
             return std::nullopt;
         }
-        const float along = glm::dot(moved, facing);
+        // The way it goes from its facing: ahead or to a side it steps forwards, turned that
+        // way; behind it (past 110 degrees; 70 once it backs) it backs away.
+        const float distance = glm::length(moved);
+        float turn = t.turn, along = 0.0f;
+        if (distance > 1e-5f) {
+            const Vec3 right(facing.z, 0.0f, -facing.x);
+            const float angle = glm::degrees(std::atan2(glm::dot(moved, right), glm::dot(moved, facing)));
+            const bool backing = std::abs(angle) > (t.measured && t.speed < 0.0f ? 70.0f : 110.0f);
+            turn = backing ? angle - std::copysign(180.0f, angle) : angle;
+            along = backing ? -distance : distance;
+        }
         const float now = along / dt;
-        t.speed = t.measured ? t.speed + (now - t.speed) * (1.0f - std::exp(-dt / 0.12f)) : now;
+        const float k = 1.0f - std::exp(-dt / 0.12f);
+        // A turn from backing to going ahead, or back, starts from the legs' way now.
+        const bool flipped = t.measured && (now < 0.0f) != (t.speed < 0.0f) && distance > 1e-5f;
+        t.speed = t.measured && !flipped ? t.speed + (now - t.speed) * k : now;
+        t.turn = t.measured && !flipped ? t.turn + (turn - t.turn) * k : turn;
         t.measured = true;
         const float before = t.cycle, after = before + along / strideLength(leg, t.speed);
         // A foot comes down where its part of the cycle begins: the left at whole cycles, the
@@ -193,7 +210,7 @@ std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const M
         t.cycle = after - std::floor(after);
     }
     if (!t.measured) return std::nullopt;
-    return Stride{t.speed, leg, t.cycle};
+    return Stride{t.speed, t.turn, leg, t.cycle};
 }
 
 // How strongly a figure shows it was just struck, 1 at the blow fading to 0: the first third
@@ -234,6 +251,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     auto shapes = std::move(scene.shapes);
     auto glow = std::move(scene.glowParticles);
     auto soft = std::move(scene.softParticles);
+    auto pools = std::move(scene.lightPools);
     auto lines = std::move(scene.lineTriangles);
     auto strides = std::move(scene.strides);
     auto bursts = std::move(scene.bursts);
@@ -249,6 +267,8 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     scene.shapes = std::move(shapes);
     scene.glowParticles = std::move(glow);
     scene.softParticles = std::move(soft);
+    scene.lightPools = std::move(pools);
+    scene.lightPools.clear();
     scene.lineTriangles = std::move(lines);
     scene.glowParticles.clear();
     scene.softParticles.clear();
@@ -367,7 +387,13 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             if (!r->look.empty() && r->shape == MeshShape::Box) {
                 city.clear();
                 if (dressBox(r->look, model, r->color(), figureVariant(r->transform()), scene.view.position, city, scene.night)) {
-                    for (const CityPart& p : city) sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow);
+                    for (const CityPart& p : city) {
+                        sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow);
+                        if (p.lampHead && scene.night > 0.0f) {
+                            const Vec3 head(p.part.model[3]);
+                            addStreetLight(scene, head, streetLampLight(head, scene.night));
+                        }
+                    }
                     continue;
                 }
             }

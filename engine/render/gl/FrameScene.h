@@ -63,7 +63,8 @@ struct LineVertex {
 // its walk follows the ground it covers.
 struct StrideTrack {
     Vec3 position{0.0f};
-    float speed = 0.0f;   // along its facing, smoothed over a few frames
+    float speed = 0.0f;   // over the ground, negative backing away, smoothed over a few frames
+    float turn = 0.0f;    // Stride::turn, smoothed alike
     float cycle = 0.0f;
     bool measured = false;  // seen on two frames at least
     unsigned seen = 0;      // the gathering that saw it last
@@ -96,6 +97,7 @@ struct FrameScene {
     std::array<ShapeBatch, kShapeCount> shapes;
     std::vector<Billboard> glowParticles;  // added to what lies behind
     std::vector<Billboard> softParticles;  // blended over it
+    std::vector<Billboard> lightPools;     // lamps' light lying flat on the street, added to it
     std::vector<LineVertex> lineTriangles;
     std::vector<Terrain*> terrains;
     HiddenFigures hidden;  // the hero, and the figures that show through it
