@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraSystem.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MinimapDisplay.h"
 #include "engine/render/ParticleEffect.h"
@@ -113,12 +114,17 @@ TEST(Renderer, DrawCallsFollowShapesNotObjectsOrColours) {
 }
 
 // A street lamp at night lights a pool of the street below it without a light of its own: the
-// pool costs one draw call however many lamps there are, and by day nothing at all.
+// pools go into the line ribbons' one draw, however many lamps there are, and by day there are
+// none.
 TEST(Renderer, StreetLampsLightTheStreetAtNightAndCostNothingByDay) {
     ClientFixture f;
     ASSERT_TRUE(f.started);
+    // A night: moonlight and a dark sky's ambient light.
     auto* env = f.world().find("Environment")->getComponent<RenderEnvironment>();
     env->timeOfDay = 22.0f;
+    env->skyAmbient = Color{0.12f, 0.13f, 0.2f, 1};
+    env->groundAmbient = Color{0.06f, 0.06f, 0.08f, 1};
+    f.world().find("Sun")->getComponent<Light>()->intensity = 0.15f;
     auto lamp = [&](const std::string& name, const Vec3& at) {
         GameObject& o = f.world().createObject(name);
         o.transform().setPosition(at);
@@ -126,7 +132,7 @@ TEST(Renderer, StreetLampsLightTheStreetAtNightAndCostNothingByDay) {
         o.addComponent<MeshRenderer>().look = "lamp";
         return &o;
     };
-    const Vec2 foot = project(f.world(), Vec3(-3, 0, -8), 1280, 720);
+    const Vec2 foot = project(f.world(), Vec3(-2.5f, 0, 3), 1280, 720);
     const int fx = static_cast<int>(foot.x), fy = static_cast<int>(foot.y);
     ASSERT_TRUE(fx > 0 && fx < 1280 && fy > 0 && fy < 720);
     auto brightness = [&] {
@@ -137,24 +143,25 @@ TEST(Renderer, StreetLampsLightTheStreetAtNightAndCostNothingByDay) {
     f.frames(2);
     const int dark = brightness();
     const int nightCalls = f.client->renderer().stats().drawCalls;
-    GameObject* first = lamp("Lamp", Vec3(-3, 5.75f, -8));
+    GameObject* first = lamp("Lamp", Vec3(-2.5f, 5.75f, 3));
     f.frames(1);
     EXPECT_GT(brightness(), dark + 60) << "the pool under the lamp";
+    // The scene's ribbon is drawn already: the pools go with it.
     const int oneLamp = f.client->renderer().stats().drawCalls;
-    EXPECT_EQ(oneLamp, nightCalls + 1);
-    for (int i = 0; i < 20; ++i) lamp("MoreLamp" + std::to_string(i), Vec3(-12.0f + static_cast<float>(i), 5.75f, 6.0f));
+    EXPECT_EQ(oneLamp, nightCalls);
+    for (int i = 0; i < 20; ++i) lamp("MoreLamp" + std::to_string(i), Vec3(-12.0f + static_cast<float>(i), 5.75f, 14.0f));
     f.frames(1);
     EXPECT_EQ(f.client->renderer().stats().drawCalls, oneLamp);
-    EXPECT_EQ(f.client->renderer().lastScene().lightPools.size(), 21u);
+    EXPECT_EQ(f.client->renderer().lastScene().lightPools, 21);
     // Knocked down, the lamp is out.
     first->transform().setPosition(Vec3(-3, 0.3f, -16));
     f.frames(1);
     EXPECT_LT(brightness(), dark + 10);
     // By day: the pools and halos are gone, and so is their draw.
-    first->transform().setPosition(Vec3(-3, 5.75f, -8));
+    first->transform().setPosition(Vec3(-2.5f, 5.75f, 3));
     env->timeOfDay = 12.0f;
     f.frames(2);
-    EXPECT_TRUE(f.client->renderer().lastScene().lightPools.empty());
+    EXPECT_EQ(f.client->renderer().lastScene().lightPools, 0);
     const int dayCalls = f.client->renderer().stats().drawCalls;
     for (int i = 0; i < 21; ++i) f.world().find(i == 0 ? std::string("Lamp") : "MoreLamp" + std::to_string(i - 1))->setActive(false);
     f.frames(1);

@@ -251,7 +251,6 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     auto shapes = std::move(scene.shapes);
     auto glow = std::move(scene.glowParticles);
     auto soft = std::move(scene.softParticles);
-    auto pools = std::move(scene.lightPools);
     auto lines = std::move(scene.lineTriangles);
     auto strides = std::move(scene.strides);
     auto bursts = std::move(scene.bursts);
@@ -267,8 +266,6 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     scene.shapes = std::move(shapes);
     scene.glowParticles = std::move(glow);
     scene.softParticles = std::move(soft);
-    scene.lightPools = std::move(pools);
-    scene.lightPools.clear();
     scene.lineTriangles = std::move(lines);
     scene.glowParticles.clear();
     scene.softParticles.clear();
@@ -389,10 +386,10 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
                 if (dressBox(r->look, model, r->color(), figureVariant(r->transform()), scene.view.position, city, scene.night)) {
                     for (const CityPart& p : city) {
                         sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow);
-                        if (p.lampHead && scene.night > 0.0f) {
-                            const Vec3 head(p.part.model[3]);
+                        // A lit lamp in view (its head or its pool) lights the street.
+                        if (const Vec3 head(p.part.model[3]); p.lampHead && scene.night > 0.0f &&
+                                                              sphereInside(viewPlanes, Vec3(head.x, 0.0f, head.z), kLampPoolRadius + head.y))
                             addStreetLight(scene, head, streetLampLight(head, scene.night));
-                        }
                     }
                     continue;
                 }

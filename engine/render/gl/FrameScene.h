@@ -97,8 +97,8 @@ struct FrameScene {
     std::array<ShapeBatch, kShapeCount> shapes;
     std::vector<Billboard> glowParticles;  // added to what lies behind
     std::vector<Billboard> softParticles;  // blended over it
-    std::vector<Billboard> lightPools;     // lamps' light lying flat on the street, added to it
     std::vector<LineVertex> lineTriangles;
+    int lightPools = 0;  // street lamps' pools of light in lineTriangles (StreetLights.h)
     std::vector<Terrain*> terrains;
     HiddenFigures hidden;  // the hero, and the figures that show through it
     float vignette = 0.0f;  // intensity, 0 when off

@@ -50,9 +50,10 @@ const std::vector<std::pair<const char*, std::vector<ParticleLook>>>& looks() {
     const ParticleLook magic = makeLook(true, 0, 50, 0.8f, 2, 1, up, {0, 0.8f, 0}, 0.5f, 0.25f, 0.0f, {0.7f, 0.5f, 1, 1}, {0.3f, 0.6f, 1, 0}, true);
     const ParticleLook flame = makeLook(true, 0, 45, 0.8f, 1.6f, 0.3f, up, {0, 1.2f, 0}, 0.3f, 0.7f, 0.15f, {1, 0.55f, 0.15f, 0.55f},
                                         {0.8f, 0.15f, 0.02f, 0}, true);
-    const ParticleLook flash = makeLook(false, 14, 0, 0.12f, 7, 0.15f, ahead, none, 0, 0.45f, 0.12f, {1, 0.9f, 0.5f, 1}, {1, 0.5f, 0.1f, 0}, true);
-    // The flash's white-hot core at the muzzle, gone in a few frames.
-    const ParticleLook flashCore = makeLook(false, 3, 0, 0.07f, 0.5f, 0.1f, ahead, none, 0, 0.9f, 0.5f, {1, 0.97f, 0.8f, 1}, {1, 0.7f, 0.3f, 0}, true);
+    // A shot seen from the giant's camera, 20 to 30 m off: flame thrown out ahead for a tenth of
+    // a second and more, round a white-hot core at the muzzle a metre and a half across.
+    const ParticleLook flash = makeLook(false, 16, 0, 0.17f, 8, 0.15f, ahead, none, 0, 0.7f, 0.2f, {1, 0.9f, 0.5f, 1}, {1, 0.5f, 0.1f, 0}, true);
+    const ParticleLook flashCore = makeLook(false, 3, 0, 0.11f, 0.5f, 0.1f, ahead, none, 0, 1.5f, 0.8f, {1, 0.97f, 0.8f, 1}, {1, 0.7f, 0.3f, 0}, true);
     const ParticleLook landing = makeLook(false, 36, 0, 1.1f, 9, 0.46f, up, {0, -1.5f, 0}, 2.8f, 1.0f, 3.6f, {0.66f, 0.6f, 0.5f, 0.75f},
                                           {0.7f, 0.64f, 0.54f, 0}, false);
     static const std::vector<std::pair<const char*, std::vector<ParticleLook>>> table = {

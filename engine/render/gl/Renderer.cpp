@@ -411,12 +411,11 @@ void Renderer::transparentPass() {
 }
 
 void Renderer::particlePass() {
-    const size_t soft = scene_.softParticles.size(), glow = scene_.glowParticles.size(), pools = scene_.lightPools.size();
+    const size_t soft = scene_.softParticles.size(), glow = scene_.glowParticles.size();
     stats_.particles = static_cast<int>(soft + glow);
-    if (soft + glow + pools == 0) return;
+    if (soft + glow == 0) return;
     std::vector<Billboard> all;
-    all.reserve(soft + glow + pools);
-    all.insert(all.end(), scene_.lightPools.begin(), scene_.lightPools.end());
+    all.reserve(soft + glow);
     all.insert(all.end(), scene_.softParticles.begin(), scene_.softParticles.end());
     all.insert(all.end(), scene_.glowParticles.begin(), scene_.glowParticles.end());
     glBindVertexArray(billboardVao_.id());
@@ -425,6 +424,8 @@ void Renderer::particlePass() {
     const Program& p = programs_.billboard;
     glUseProgram(p.id());
     uniformMat(p, "uViewProj", scene_.view.viewProjection);
+    uniform3(p, "uRight", scene_.view.right);
+    uniform3(p, "uUp", scene_.view.up);
     uniform3(p, "uCameraPos", scene_.view.position);
     uniform3(p, "uFogColor", scene_.horizon);
     glUniform2f(uniform(p, "uFogRange"), scene_.fogStart, scene_.fogEnd);
@@ -441,14 +442,8 @@ void Renderer::particlePass() {
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
         ++stats_.drawCalls;
     };
-    // The lamps' pools first, lying on the street (the quads' corners along x and z).
-    uniform3(p, "uRight", Vec3(1, 0, 0));
-    uniform3(p, "uUp", Vec3(0, 0, 1));
-    draw(0, pools, true);
-    uniform3(p, "uRight", scene_.view.right);
-    uniform3(p, "uUp", scene_.view.up);
-    draw(pools, soft, false);
-    draw(pools + soft, glow, true);
+    draw(0, soft, false);
+    draw(soft, glow, true);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
