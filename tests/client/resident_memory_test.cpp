@@ -36,7 +36,8 @@ TEST(ResidentMemory, TheBreakdownAddsUpAndFollowsWhatIsWrittenAndMapped) {
     EXPECT_EQ(sum(written), written.resident);
     EXPECT_GE(written.anonymous, before.anonymous + kBlock - kSlack);
     EXPECT_LE(written.anonymous, before.anonymous + kBlock + kSlack);
-    EXPECT_GE(written.heapInUse, before.heapInUse + kBlock);
+    // A sanitizer's allocator is not the C library's, and mallinfo2 then says nothing.
+    if (written.heapInUse > 0) EXPECT_GE(written.heapInUse, before.heapInUse + kBlock);
     EXPECT_LE(written.files, before.files + kSlack);  // the block is not a file's
     EXPECT_GE(written.peak, written.resident);
 
