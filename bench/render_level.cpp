@@ -112,13 +112,14 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     World& world = host->world();
     const double cpuBefore = processCpuMs();
     gl::PassTimes sum;
-    double instances = 0, shadowInstances = 0, triangles = 0;
+    double instances = 0, shadowInstances = 0, triangles = 0, shadowArea = 0;
     const int w = 1280, h = 720;
     for (auto _ : state) {
         world.frame(1.0f / 60.0f);
         renderer.render(world, w, h);
         instances += renderer.stats().instances, shadowInstances += renderer.stats().shadowInstances;
         triangles += static_cast<double>(renderer.stats().triangles);
+        shadowArea += renderer.stats().shadowArea;
         glFinish();
         d.window->swap();
         const gl::PassTimes& p = renderer.stats().passes;
@@ -132,6 +133,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     state.counters["instances"] = instances / frames;
     state.counters["shadow_instances"] = shadowInstances / frames;
     state.counters["triangles"] = triangles / frames;
+    state.counters["shadow_area"] = shadowArea / frames;
     if (timePasses) {
         const double n = static_cast<double>(state.iterations());
         state.counters["gather_ms"] = sum.gather / n;

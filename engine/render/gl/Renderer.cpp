@@ -294,9 +294,16 @@ void Renderer::shadowPass() {
     if (!scene_.shadows || !shadowFbo_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    // Only the part of the map that the view looks shadows up in is cleared and drawn: a point
+    // outside it is out of view or beyond the shadows' reach, where they have faded out whatever
+    // the map holds.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scene_.shadowRect[0], scene_.shadowRect[1], scene_.shadowRect[2], scene_.shadowRect[3]);
+    const double side = options_.shadowMapSize;
+    stats_.shadowArea = scene_.shadowRect[2] * static_cast<double>(scene_.shadowRect[3]) / (side * side);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(programs_.depth.id());
@@ -322,6 +329,7 @@ void Renderer::shadowPass() {
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

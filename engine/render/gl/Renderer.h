@@ -48,6 +48,7 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;       // shape instances drawn in the main pass
     int shadowInstances = 0; // shape instances drawn into the shadow map
+    double shadowArea = 0;   // share of the shadow map's texels the shadow pass draws in
     long triangles = 0;      // triangles sent, all passes
     int objects = 0;         // renderers and characters in view or casting shadows
     int characters = 0;
