@@ -30,6 +30,19 @@ Vec2 project(World& world, const Vec3& p, int w, int h) {
     return Vec2((c.x / c.w * 0.5f + 0.5f) * static_cast<float>(w), (0.5f - c.y / c.w * 0.5f) * static_cast<float>(h));
 }
 
+// The test scene's box casts the sun's shadow: the ground behind it along the light is darker
+// than the ground the same distance before it.
+void expectBoxShadow(ClientFixture& f) {
+    const Vec3 light = f.world().find("Sun")->transform().forward();
+    const Vec3 top(0, 1.8f, 0);
+    const Vec3 shade = top + light * (top.y / -light.y);
+    const Vec3 lit(-shade.x, 0.0f, -shade.z);  // mirrored through the box
+    const Vec2 ps = project(f.world(), shade, f.width, f.height), pl = project(f.world(), lit, f.width, f.height);
+    const Rgb inShadow = f.at(static_cast<int>(ps.x), static_cast<int>(ps.y));
+    const Rgb inSun = f.at(static_cast<int>(pl.x), static_cast<int>(pl.y));
+    EXPECT_LT(inShadow.g + 40, inSun.g) << "shadow at " << ps.x << "," << ps.y << " sun at " << pl.x << "," << pl.y;
+}
+
 bool reddish(const Rgb& c) { return c.r > 120 && c.r > 2 * c.g && c.r > 2 * c.b; }
 bool yellowish(const Rgb& c) { return c.r > 200 && c.g > 160 && c.b < 80; }
 
@@ -65,16 +78,24 @@ TEST(Renderer, TheTestSceneShowsSkyGroundTheBoxAndTheButtonWhereTheyBelong) {
     EXPECT_GT(dark, 5);
     EXPECT_EQ(f.client->stats().last.characters, 2);
 
-    // The box casts the sun's shadow: the ground behind it along the light is darker than the
-    // ground the same distance before it.
-    const Vec3 light = f.world().find("Sun")->transform().forward();
-    const Vec3 top(0, 1.8f, 0);
-    const Vec3 shade = top + light * (top.y / -light.y);
-    const Vec3 lit(-shade.x, 0.0f, -shade.z);  // mirrored through the box
-    const Vec2 ps = project(f.world(), shade, f.width, f.height), pl = project(f.world(), lit, f.width, f.height);
-    const Rgb inShadow = f.at(static_cast<int>(ps.x), static_cast<int>(ps.y));
-    const Rgb inSun = f.at(static_cast<int>(pl.x), static_cast<int>(pl.y));
-    EXPECT_LT(inShadow.g + 40, inSun.g) << "shadow at " << ps.x << "," << ps.y << " sun at " << pl.x << "," << pl.y;
+    expectBoxShadow(f);
+}
+
+// The shadow filter's taps: the GL's choice (one on the software GL the tests run on), or as
+// asked; the box's shadow falls where it should with either filter.
+TEST(Renderer, TheBoxShadowFallsBehindItWithEitherShadowFilter) {
+    const struct {
+        int asked, used;
+    } cases[] = {{0, 1}, {1, 1}, {4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        ClientFixture f([&](ClientOptions& o) { o.renderer.shadowTaps = c.asked; });
+        ASSERT_TRUE(f.started);
+        EXPECT_EQ(f.client->renderer().shadowTaps(), c.used);
+        f.frames(3);
+        f.grab();
+        expectBoxShadow(f);
+    }
 }
 
 TEST(Renderer, DrawCallsFollowShapesNotObjectsOrColours) {

@@ -27,6 +27,16 @@ void uniformMat(const Program& p, const char* name, const Mat4& m) {
     glUniformMatrix4fv(uniform(p, name), 1, GL_FALSE, &m[0][0]);
 }
 
+// Whether the context is drawn by the CPU (Mesa's llvmpipe or softpipe, or another software
+// rasteriser): there every texture lookup of a pixel shader is paid in instructions.
+bool softwareGl() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string r = name;
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+           r.find("Software Rasterizer") != std::string::npos;
+}
+
 const Mat4 kToTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 
 }  // namespace
@@ -109,9 +119,11 @@ void Renderer::buildPrograms() {
         {&programs_.vignette, "vignette", s::screenVertex(), s::vignetteFragment()},
         {&programs_.ui, "ui", s::uiVertex(), s::uiFragment()},
     };
+    shadowTaps_ = options_.shadowTaps == 1 || options_.shadowTaps == 4 ? options_.shadowTaps : softwareGl() ? 1 : 4;
     for (size_t i = 0; i < kPointLightCounts.size(); ++i) {
-        items.push_back({&programs_.lit[i], "lit", s::litVertex(), s::litFragment(kPointLightCounts[i])});
-        items.push_back({&programs_.terrain[i], "terrain", s::terrainVertex(), s::terrainFragment(kPointLightCounts[i])});
+        const int points = kPointLightCounts[i];
+        items.push_back({&programs_.lit[i], "lit", s::litVertex(), s::litFragment(points, shadowTaps_)});
+        items.push_back({&programs_.terrain[i], "terrain", s::terrainVertex(), s::terrainFragment(points, shadowTaps_)});
     }
     for (Item& it : items) {
         *it.target = buildProgram(it.name, it.vs, it.fs, error_);
@@ -285,9 +297,16 @@ void Renderer::shadowPass() {
     if (!scene_.shadows || !shadowFbo_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    // Only the part of the map that the view looks shadows up in is cleared and drawn: a point
+    // outside it is out of view or beyond the shadows' reach, where they have faded out whatever
+    // the map holds.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scene_.shadowRect[0], scene_.shadowRect[1], scene_.shadowRect[2], scene_.shadowRect[3]);
+    const double side = options_.shadowMapSize;
+    stats_.shadowArea = scene_.shadowRect[2] * static_cast<double>(scene_.shadowRect[3]) / (side * side);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(programs_.depth.id());
@@ -313,6 +332,7 @@ void Renderer::shadowPass() {
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

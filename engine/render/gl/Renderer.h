@@ -30,6 +30,9 @@ struct RendererOptions {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     int shadowMapSize = 2048;
     bool shadows = true;
+    // Taps of the shadow filter: 4 (softer edges) or 1; 0 takes 1 where the GL is software (its
+    // lookups are the lit pass's largest cost there) and 4 elsewhere.
+    int shadowTaps = 0;
     // Waits for the GL after each pass (glFinish) to time the passes one by one: slower frames,
     // for measuring only.
     bool timePasses = false;
@@ -45,6 +48,7 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;       // shape instances drawn in the main pass
     int shadowInstances = 0; // shape instances drawn into the shadow map
+    double shadowArea = 0;   // share of the shadow map's texels the shadow pass draws in
     long triangles = 0;      // triangles sent, all passes
     int objects = 0;         // renderers and characters in view or casting shadows
     int characters = 0;
@@ -78,6 +82,7 @@ public:
     float density = 1.0f;  // pixels per density-independent point of the display (banners)
     FrameGraph& frameGraph() { return graph_; }
     const RenderStats& stats() const { return stats_; }
+    int shadowTaps() const { return shadowTaps_; }
     const FrameScene& lastScene() const { return scene_; }
     Font& font() { return font_; }
 
@@ -124,6 +129,7 @@ private:
     std::array<size_t, kShapeCount> transparentOffset_{}, shadowOffset_{};
     Framebuffer shadowFbo_;
     Texture shadowMap_;
+    int shadowTaps_ = 4;
     VertexArray emptyVao_;
     VertexArray billboardVao_, lineVao_, uiVao_;
     Buffer billboardCorners_, billboardInstances_, lineVertices_, uiVertices_;
