@@ -57,7 +57,9 @@ bool Client::start(std::string& error) {
     window_->setSuspendable(options_.suspendable);
     noteMemory("window open");
     releaseMemory(true);  // what starting the GL's compiler touched
-    renderer_ = std::make_unique<gl::Renderer>(options_.renderer);
+    gl::RendererOptions rendererOptions = options_.renderer;
+    rendererOptions.afterWarmUpPass = [] { releaseCompilerPages(); };
+    renderer_ = std::make_unique<gl::Renderer>(rendererOptions);
     if (!renderer_->ok()) {
         error = "the renderer could not start: " + renderer_->error();
         return false;
