@@ -178,8 +178,8 @@ bool Client::step() {
     }
     ++stats_.frames;
     const ResidentSize resident = residentSize();
+    if (draw && stats_.drawnFrames == 1) noteMemory("first frame drawn");
     if (draw && stats_.drawnFrames <= kCompileFrames) {
-        if (stats_.drawnFrames == kCompileFrames) noteMemory("first frames drawn");
         releaseMemory(true);
         if (stats_.drawnFrames == kCompileFrames) noteMemory("first frames drawn, compiler pages handed back");
     } else {

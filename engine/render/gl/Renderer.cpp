@@ -37,8 +37,6 @@ bool softwareGl() {
            r.find("Software Rasterizer") != std::string::npos;
 }
 
-constexpr int kWarmUpShadowMap = 64;  // texels a side; a power of two, as the full map's
-
 const Mat4 kToTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 
 }  // namespace
@@ -47,16 +45,13 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
     buildPrograms();
     if (!ok()) return;
     buildMeshes();
-    // The warm-up draws into a small shadow map of the same kind (the machine code does not
-    // depend on the size); the full map's 8 MB come after the compiler is done.
-    buildShadowMap(kWarmUpShadowMap);
+    buildShadowMap();
     hiddenFigures_.build();
     // Every program is built: the GLSL compiler's built-in function library (6 MB on Mesa) can
     // go. A program built later would bring it back.
     glReleaseShaderCompiler();
     if (!options_.fontPath.empty()) font_.load(options_.fontPath);
     warmUp();
-    buildShadowMap(options_.shadowMapSize);
 }
 
 // Software GL builds a program's machine code for each set of states it is drawn with, at the
@@ -94,6 +89,7 @@ void Renderer::warmUp() {
     s.terrains = {const_cast<Terrain*>(key)};
     ui_.clear();
     ui_.rect(ScreenRect{}, Color{0, 0, 0, 0});
+    if (font_.loaded()) ui_.text(font_, "0", ScreenRect{}, 6.0f, Color{0, 0, 0, 0});  // a glyph atlas bound
 
     auto built = [this] {
         if (!options_.afterWarmUpPass) return;
@@ -268,11 +264,11 @@ void Renderer::buildMeshes() {
     glBindVertexArray(0);
 }
 
-void Renderer::buildShadowMap(int side) {
+void Renderer::buildShadowMap() {
     if (!options_.shadows) return;
     shadowMap_ = makeTexture();
     glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, options_.shadowMapSize, options_.shadowMapSize, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -109,7 +109,7 @@ private:
 
     void buildPrograms();
     void buildMeshes();
-    void buildShadowMap(int side);
+    void buildShadowMap();
     void warmUp();
     void uploadInstances();
     size_t lightVariant() const;
