@@ -71,7 +71,6 @@ void Renderer::warmUp() {
     s.view.viewProjection = s.view.projection;  // the eye at the origin, looking down -z
     s.shadows = options_.shadows && static_cast<bool>(shadowMap_);
     s.shadowRect = {0, 0, 1, 1};
-    for (ShapeBatch& b : s.shapes) b.opaque = b.transparent = b.shadow = {nothing};
     s.softParticles = s.glowParticles = {Billboard{Vec3(0.0f), 0.0f, Color{0, 0, 0, 0}}};
     s.lineTriangles.assign(3, LineVertex{Vec3(0.0f), Color{0, 0, 0, 0}});
     s.hidden.heroParts = {HiddenFigures::Part{MeshShape::Box, Mat4(0.0f)}};
@@ -86,7 +85,6 @@ void Renderer::warmUp() {
     const auto* key = reinterpret_cast<const Terrain*>(&flat);
     terrains_[key] = std::make_unique<TerrainMesh>();
     terrains_[key]->update(flat);
-    s.terrains = {const_cast<Terrain*>(key)};
     ui_.clear();
     ui_.rect(ScreenRect{}, Color{0, 0, 0, 0});
     if (font_.loaded()) ui_.text(font_, "0", ScreenRect{}, 6.0f, Color{0, 0, 0, 0});  // a glyph atlas bound
@@ -96,19 +94,29 @@ void Renderer::warmUp() {
         glFinish();
         options_.afterWarmUpPass();
     };
-    uploadInstances();
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    shadowPass();
-    built();
-    glViewport(0, 0, kSide, kSide);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    for (const int count : kPointLightCounts) {
-        s.flashes.assign(static_cast<size_t>(count), PointFlash{Vec3(0.0f), 1.0f, Vec3(0.0f)});
-        opaquePass();
+    // The shapes, then the terrain alone, and the depth pre-pass apart from the lit pass: one
+    // program's build at a time between hand-backs.
+    for (const bool terrain : {false, true}) {
+        for (ShapeBatch& b : s.shapes)
+            b.opaque = b.transparent = b.shadow = terrain ? std::vector<Instance>{} : std::vector<Instance>{nothing};
+        s.terrains.assign(terrain ? 1 : 0, const_cast<Terrain*>(key));
+        uploadInstances();
+        shadowPass();
         built();
-        transparentPass();
+        glViewport(0, 0, kSide, kSide);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depthPrepass();
         built();
+        for (const int count : kPointLightCounts) {
+            s.flashes.assign(static_cast<size_t>(count), PointFlash{Vec3(0.0f), 1.0f, Vec3(0.0f)});
+            opaquePass();
+            built();
+            if (terrain) continue;
+            transparentPass();
+            built();
+        }
     }
     skyPass();
     built();
