@@ -48,6 +48,9 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
     buildMeshes();
     buildShadowMap();
     hiddenFigures_.build();
+    // Every program is built: the GLSL compiler's built-in function library (6 MB on Mesa) can
+    // go. A program built later would bring it back.
+    glReleaseShaderCompiler();
     if (!options_.fontPath.empty()) font_.load(options_.fontPath);
     warmUp();
 }
@@ -531,6 +534,7 @@ GLuint Renderer::atlasTexture(const FontAtlas* atlas) {
     glBindTexture(GL_TEXTURE_2D, t.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas->pixels.data());
+    std::vector<uint8_t>().swap(atlas->pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
