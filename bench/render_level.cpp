@@ -112,7 +112,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     World& world = host->world();
     const double cpuBefore = processCpuMs();
     gl::PassTimes sum;
-    double instances = 0, shadowInstances = 0, triangles = 0, shadowArea = 0;
+    double instances = 0, shadowInstances = 0, triangles = 0, shadowArea = 0, shadowKept = 0;
     const int w = 1280, h = 720;
     for (auto _ : state) {
         world.frame(1.0f / 60.0f);
@@ -120,6 +120,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
         instances += renderer.stats().instances, shadowInstances += renderer.stats().shadowInstances;
         triangles += static_cast<double>(renderer.stats().triangles);
         shadowArea += renderer.stats().shadowArea;
+        shadowKept += renderer.stats().shadowKept ? 1 : 0;
         glFinish();
         d.window->swap();
         const gl::PassTimes& p = renderer.stats().passes;
@@ -134,6 +135,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     state.counters["shadow_instances"] = shadowInstances / frames;
     state.counters["triangles"] = triangles / frames;
     state.counters["shadow_area"] = shadowArea / frames;
+    state.counters["shadow_kept"] = shadowKept / frames;  // share of frames that kept the map of the frame before
     if (timePasses) {
         const double n = static_cast<double>(state.iterations());
         state.counters["gather_ms"] = sum.gather / n;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 namespace st::gl {
@@ -350,8 +351,33 @@ void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count, bool p
     stats_.triangles += static_cast<long>(indexCount / 3) * static_cast<long>(count);
 }
 
+bool Renderer::shadowUnchanged(bool terrainsEdited) {
+    ShadowContent& c = shadowContent_;
+    const auto same = [](const std::vector<Instance>& a, const std::vector<Instance>& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Instance)) == 0);
+    };
+    bool unchanged = c.valid && !terrainsEdited && c.viewProjection == scene_.shadowViewProjection &&
+                     c.rect == scene_.shadowRect &&
+                     std::equal(scene_.terrains.begin(), scene_.terrains.end(), c.terrains.begin(), c.terrains.end());
+    for (size_t i = 0; unchanged && i < c.casters.size(); ++i) unchanged = same(c.casters[i], scene_.shapes[i].shadow);
+    if (unchanged) return true;
+    c.valid = true;
+    c.viewProjection = scene_.shadowViewProjection;
+    c.rect = scene_.shadowRect;
+    for (size_t i = 0; i < c.casters.size(); ++i) c.casters[i] = scene_.shapes[i].shadow;
+    c.terrains.assign(scene_.terrains.begin(), scene_.terrains.end());
+    return false;
+}
+
 void Renderer::shadowPass() {
-    if (!scene_.shadows || !shadowFbo_) return;
+    if (!scene_.shadows || !shadowFbo_) {
+        shadowContent_.valid = false;
+        return;
+    }
+    if (shadowUnchanged(terrainsEdited_)) {
+        stats_.shadowKept = true;
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
     // Only the part of the map that the view looks shadows up in is cleared and drawn: a point
@@ -637,6 +663,7 @@ void Renderer::render(World& world, int width, int height) {
         if (!mesh) mesh = std::make_unique<TerrainMesh>();
         stats_.terrainBytes += mesh->update(t->terrainData());
     }
+    terrainsEdited_ = stats_.terrainBytes > 0;
     for (auto it = terrains_.begin(); it != terrains_.end();)
         it = seen.count(it->first) ? std::next(it) : terrains_.erase(it);
 

@@ -53,6 +53,7 @@ struct RenderStats {
     int instances = 0;       // shape instances drawn in the main pass
     int shadowInstances = 0; // shape instances drawn into the shadow map
     double shadowArea = 0;   // share of the shadow map's texels the shadow pass draws in
+    bool shadowKept = false; // the shadow map of the frame before served: nothing in it changed
     long triangles = 0;      // triangles sent, all passes
     int objects = 0;         // renderers and characters in view or casting shadows
     int characters = 0;
@@ -134,6 +135,17 @@ private:
     std::array<size_t, kShapeCount> transparentOffset_{}, shadowOffset_{};
     Framebuffer shadowFbo_;
     Texture shadowMap_;
+    // What the shadow map holds: its projection, rectangle, casters and terrains. A frame with
+    // the same draws nothing into it.
+    struct ShadowContent {
+        bool valid = false;
+        Mat4 viewProjection{1.0f};
+        std::array<int, 4> rect{};
+        std::array<std::vector<Instance>, kShapeCount> casters;
+        std::vector<const Terrain*> terrains;
+    } shadowContent_;
+    bool shadowUnchanged(bool terrainsEdited);
+    bool terrainsEdited_ = false;
     int shadowTaps_ = 4;
     VertexArray emptyVao_;
     VertexArray billboardVao_, lineVao_, uiVao_;
