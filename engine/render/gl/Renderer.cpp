@@ -136,6 +136,8 @@ void Renderer::warmUp() {
 
     terrains_.erase(key);
     scene_ = FrameScene{};
+    shadowContent_ = ShadowContent{};  // the first frame draws its own shadows
+    terrainsEdited_ = false;
     ui_.clear();
     glBindVertexArray(0);
     glUseProgram(0);
