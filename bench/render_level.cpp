@@ -5,7 +5,8 @@
 // each pass's milliseconds (those frames are slower by the waits). Also: the renderer's
 // gathering of Level10 on the CPU alone, and the resident memory of the process. --frames N
 // times N frames instead of 600 (quick comparisons); --content DIR plays another content folder
-// (two builds compared on the same level); --level NAME plays another level than Level10.
+// (two builds compared on the same level); --shadow-taps 1 or 4 sets the shadow filter (by
+// default the renderer takes 1 on software GL); --level NAME plays another level than Level10.
 #include "apps/autoplay/AutoPlayer.h"
 #include "engine/host/Host.h"
 #include "engine/client/PrivateDisplay.h"
@@ -32,6 +33,7 @@ namespace {
 using namespace st;
 
 bool timePasses = false;
+int shadowTaps = 0;  // --shadow-taps 1|4: the shadow filter's taps (0: the renderer's choice for the GL)
 std::filesystem::path contentDir;  // --content DIR: another content folder than the built-in one
 std::string levelName = "Level10";  // --level NAME
 constexpr int kWarmUp = 240;  // frames of the world alone: the bot settles and starts the fight
@@ -102,6 +104,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     gl::RendererOptions ro;
     ro.shadows = state.range(0) != 0;
     ro.timePasses = timePasses;
+    ro.shadowTaps = shadowTaps;
     gl::Renderer renderer(ro);
     if (!renderer.ok()) {
         state.SkipWithError(renderer.error().c_str());
@@ -110,13 +113,15 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     World& world = host->world();
     const double cpuBefore = processCpuMs();
     gl::PassTimes sum;
-    double instances = 0, shadowInstances = 0, triangles = 0;
+    double instances = 0, shadowInstances = 0, triangles = 0, shadowArea = 0, shadowKept = 0;
     const int w = 1280, h = 720;
     for (auto _ : state) {
         world.frame(1.0f / 60.0f);
         renderer.render(world, w, h);
         instances += renderer.stats().instances, shadowInstances += renderer.stats().shadowInstances;
         triangles += static_cast<double>(renderer.stats().triangles);
+        shadowArea += renderer.stats().shadowArea;
+        shadowKept += renderer.stats().shadowKept ? 1 : 0;
         glFinish();
         d.window->swap();
         const gl::PassTimes& p = renderer.stats().passes;
@@ -124,11 +129,14 @@ void BM_LevelWindowFrame(benchmark::State& state) {
         sum.opaque += p.opaque, sum.sky += p.sky, sum.transparent += p.transparent, sum.interface += p.interface;
     }
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["shadow_taps"] = renderer.shadowTaps();
     const double frames = static_cast<double>(state.iterations());
     state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpuBefore) / frames;
     state.counters["instances"] = instances / frames;
     state.counters["shadow_instances"] = shadowInstances / frames;
     state.counters["triangles"] = triangles / frames;
+    state.counters["shadow_area"] = shadowArea / frames;
+    state.counters["shadow_kept"] = shadowKept / frames;  // share of frames that kept the map of the frame before
     if (timePasses) {
         const double n = static_cast<double>(state.iterations());
         state.counters["gather_ms"] = sum.gather / n;
@@ -185,6 +193,8 @@ int main(int argc, char** argv) {
             contentDir = argv[++i];
         else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc)
             levelName = argv[++i];
+        else if (std::strcmp(argv[i], "--shadow-taps") == 0 && i + 1 < argc)
+            shadowTaps = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
         else

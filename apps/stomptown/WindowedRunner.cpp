@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "engine/platform/DataDir.h"
 #include "engine/client/Client.h"
+#include "engine/client/ResidentMemory.h"
 
 #include <cstdio>
 #include <iostream>
@@ -76,6 +77,7 @@ int runWindowed(const Options& options, std::ostream& out, std::ostream& err) {
                       s.gameMs / static_cast<double>(s.frames), s.renderMs / static_cast<double>(s.frames), s.meanDrawCalls(), s.maxDrawCalls,
                       s.last.instances, s.last.characters, static_cast<double>(s.peakResident) / (1024.0 * 1024.0));
         summary << line;
+        for (const auto& [moment, memory] : s.memory) summary << "stomptown: memory, " << moment << ": " << describe(memory) << "\n";
     }
     session.printSummary(summary, s.frames);
     const int status = session.reportAutoplay(summary);

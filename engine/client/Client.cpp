@@ -21,14 +21,17 @@ namespace st {
 namespace {
 constexpr int64_t kFollowFrames = 20;  // frames gathered, not drawn, before a screenshot
 // The GL builds its shaders for the states they are drawn in during the first frames; after
-// those, the compiler's pages go, and again whenever a later build brought them back.
+// those, the compiler's pages go, and again after any frame that brought them back (a new
+// state's shader touches 20-25 MB of the compiler; one loaded from the GL's cache, 5 MB).
 constexpr int64_t kCompileFrames = 3;
-constexpr int64_t kResidentCheckEvery = 120;
-constexpr size_t kResidentRegrowth = 12u << 20;
+constexpr size_t kResidentRegrowth = 8u << 20;
 }  // namespace
 
-void Client::releaseMemory(bool always) {
-    const size_t now = residentSize().now;
+void Client::noteMemory(const char* moment) {
+    if (options_.measure) stats_.memory.push_back({moment, residentBreakdown()});
+}
+
+void Client::releaseMemory(bool always, size_t now) {
     if (!always && now < residentAfterRelease_ + kResidentRegrowth) return;
     releaseCompilerPages();
     residentAfterRelease_ = residentSize().now;
@@ -48,16 +51,22 @@ Client::~Client() {
 }
 
 bool Client::start(std::string& error) {
+    noteMemory("before the window");
     window_ = Window::open(options_.window, error);
     if (!window_) return false;
     window_->setSuspendable(options_.suspendable);
+    noteMemory("window open");
     releaseMemory(true);  // what starting the GL's compiler touched
-    renderer_ = std::make_unique<gl::Renderer>(options_.renderer);
+    gl::RendererOptions rendererOptions = options_.renderer;
+    rendererOptions.afterWarmUpPass = [] { releaseCompilerPages(); };
+    renderer_ = std::make_unique<gl::Renderer>(rendererOptions);
     if (!renderer_->ok()) {
         error = "the renderer could not start: " + renderer_->error();
         return false;
     }
+    noteMemory("renderer built");
     releaseMemory(true);
+    noteMemory("renderer built, compiler pages handed back");
     if (!renderer_->hasFont()) world_.log().debugLog("render: cannot read the font " + options_.renderer.fontPath + "; text is not drawn");
     input_ = std::make_unique<InputDevices>(world_);
     installSceneTaps(world_);
@@ -168,11 +177,18 @@ bool Client::step() {
         stats_.maxDrawCalls = std::max(stats_.maxDrawCalls, stats_.last.drawCalls);
     }
     ++stats_.frames;
-    if (draw && stats_.drawnFrames <= kCompileFrames) releaseMemory(true);
-    else if (stats_.frames % kResidentCheckEvery == 0) releaseMemory(false);
-    stats_.peakResident = residentSize().peak;
+    const ResidentSize resident = residentSize();
+    if (draw && stats_.drawnFrames == 1) noteMemory("first frame drawn");
+    if (draw && stats_.drawnFrames <= kCompileFrames) {
+        releaseMemory(true);
+        if (stats_.drawnFrames == kCompileFrames) noteMemory("first frames drawn, compiler pages handed back");
+    } else {
+        releaseMemory(false, resident.now);
+    }
+    stats_.peakResident = resident.peak;
 
     if (last) {
+        noteMemory("last frame");
         if (!options_.screenshotPath.empty() && !screenshot(options_.screenshotPath)) {
             screenshotFailed_ = true;
             return false;

@@ -10,6 +10,7 @@
 #include "engine/client/InputDevices.h"
 #include "engine/client/InputRecorder.h"
 #include "engine/client/Window.h"
+#include "engine/client/ResidentMemory.h"
 #include "engine/render/gl/Renderer.h"
 
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace st {
 
@@ -52,6 +55,8 @@ struct ClientStats {
     int64_t drawCalls = 0;    // summed over the drawn frames
     int maxDrawCalls = 0;     // the most in one frame
     size_t peakResident = 0;  // bytes, the process's resident set at its largest so far
+    // With `measure`: where the resident set lies at moments of the run (start, first frames, end).
+    std::vector<std::pair<std::string, ResidentBreakdown>> memory;
     double meanDrawCalls() const { return drawnFrames ? static_cast<double>(drawCalls) / static_cast<double>(drawnFrames) : 0.0; }
 };
 
@@ -103,7 +108,10 @@ private:
     bool wasSuspended_ = false;
     bool screenshotFailed_ = false;
     size_t residentAfterRelease_ = 0;  // the resident set after the compiler's pages last went
-    void releaseMemory(bool always);
+    // Hands back the compiler's pages always, or when the resident set `now` has grown enough
+    // since they last went.
+    void releaseMemory(bool always, size_t now = 0);
+    void noteMemory(const char* moment);
 };
 
 }  // namespace st

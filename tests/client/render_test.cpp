@@ -32,6 +32,20 @@ Vec2 project(World& world, const Vec3& p, int w, int h) {
     return Vec2((c.x / c.w * 0.5f + 0.5f) * static_cast<float>(w), (0.5f - c.y / c.w * 0.5f) * static_cast<float>(h));
 }
 
+// The test scene's box casts the sun's shadow: the ground behind it along the light is darker
+// than the ground the same distance before it.
+// `moved`: how far the box has been moved from where the scene puts it, along the ground.
+void expectBoxShadow(ClientFixture& f, const Vec3& moved = Vec3(0.0f)) {
+    const Vec3 light = f.world().find("Sun")->transform().forward();
+    const Vec3 top(0, 1.8f, 0);
+    const Vec3 shade = top + light * (top.y / -light.y) + moved;
+    const Vec3 lit = Vec3(-shade.x, 0.0f, -shade.z) + 2.0f * moved;  // mirrored through the box
+    const Vec2 ps = project(f.world(), shade, f.width, f.height), pl = project(f.world(), lit, f.width, f.height);
+    const Rgb inShadow = f.at(static_cast<int>(ps.x), static_cast<int>(ps.y));
+    const Rgb inSun = f.at(static_cast<int>(pl.x), static_cast<int>(pl.y));
+    EXPECT_LT(inShadow.g + 40, inSun.g) << "shadow at " << ps.x << "," << ps.y << " sun at " << pl.x << "," << pl.y;
+}
+
 bool reddish(const Rgb& c) { return c.r > 120 && c.r > 2 * c.g && c.r > 2 * c.b; }
 bool yellowish(const Rgb& c) { return c.r > 200 && c.g > 160 && c.b < 80; }
 
@@ -67,16 +81,62 @@ TEST(Renderer, TheTestSceneShowsSkyGroundTheBoxAndTheButtonWhereTheyBelong) {
     EXPECT_GT(dark, 5);
     EXPECT_EQ(f.client->stats().last.characters, 2);
 
-    // The box casts the sun's shadow: the ground behind it along the light is darker than the
-    // ground the same distance before it.
-    const Vec3 light = f.world().find("Sun")->transform().forward();
-    const Vec3 top(0, 1.8f, 0);
-    const Vec3 shade = top + light * (top.y / -light.y);
-    const Vec3 lit(-shade.x, 0.0f, -shade.z);  // mirrored through the box
-    const Vec2 ps = project(f.world(), shade, f.width, f.height), pl = project(f.world(), lit, f.width, f.height);
-    const Rgb inShadow = f.at(static_cast<int>(ps.x), static_cast<int>(ps.y));
-    const Rgb inSun = f.at(static_cast<int>(pl.x), static_cast<int>(pl.y));
-    EXPECT_LT(inShadow.g + 40, inSun.g) << "shadow at " << ps.x << "," << ps.y << " sun at " << pl.x << "," << pl.y;
+    expectBoxShadow(f);
+}
+
+// The shadow filter's taps: the GL's choice (one on the software GL the tests run on), or as
+// asked; the box's shadow falls where it should with either filter.
+TEST(Renderer, TheBoxShadowFallsBehindItWithEitherShadowFilter) {
+    const struct {
+        int asked, used;
+    } cases[] = {{0, 1}, {1, 1}, {4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        ClientFixture f([&](ClientOptions& o) { o.renderer.shadowTaps = c.asked; });
+        ASSERT_TRUE(f.started);
+        EXPECT_EQ(f.client->renderer().shadowTaps(), c.used);
+        f.frames(3);
+        f.grab();
+        expectBoxShadow(f);
+    }
+}
+
+// A frame whose shadow casters, terrains and sun's box are those of the frame before keeps the
+// shadow map as it is; once the box moves away, the map is drawn again and the ground it shaded
+// is in the sun.
+TEST(Renderer, TheShadowMapIsKeptUntilACasterMoves) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    // The figures' poses change every frame: without them nothing in the scene moves.
+    for (const char* figure : {"Soldier", "Giant"}) f.world().find(figure)->setActive(false);
+    f.frames(1);
+    EXPECT_FALSE(f.client->renderer().stats().shadowKept) << "the first frame draws the map";
+    f.frames(2);
+    EXPECT_TRUE(f.client->renderer().stats().shadowKept);
+    f.grab();
+    // The ground round the box (clear of the other shapes' shadows), on screen: where it is
+    // shaded now.
+    struct Shaded {
+        int x, y, green;
+    };
+    std::vector<Shaded> shaded;
+    const Rgb open = f.at(640, 700);  // the ground in the sun, near the camera
+    for (float x = -3.0f; x <= 3.0f; x += 0.5f)
+        for (float z = -3.0f; z <= 5.0f; z += 0.5f) {
+            const Vec2 p = project(f.world(), Vec3(x, 0.0f, z), f.width, f.height);
+            const Rgb c = f.at(static_cast<int>(p.x), static_cast<int>(p.y));
+            if (!reddish(c) && c.g + 40 < open.g) shaded.push_back({static_cast<int>(p.x), static_cast<int>(p.y), c.g});
+        }
+    ASSERT_GE(shaded.size(), 4u) << "the box's shadow shows on the ground";
+
+    Transform& box = f.world().find("RedBox")->transform();
+    box.setPosition(box.position() + Vec3(0.0f, 0.0f, 30.0f));
+    f.frames(1);
+    EXPECT_FALSE(f.client->renderer().stats().shadowKept);
+    f.grab();
+    for (const Shaded& p : shaded) EXPECT_GT(f.at(p.x, p.y).g, p.green + 40) << p.x << "," << p.y;
+    f.frames(1);
+    EXPECT_TRUE(f.client->renderer().stats().shadowKept);
 }
 
 TEST(Renderer, DrawCallsFollowShapesNotObjectsOrColours) {

@@ -520,5 +520,61 @@ TEST(Shadows, OnlyCastersWhoseShadowReachesTheViewAreDrawn) {
     }
 }
 
+// The shadow pass clears and draws only the part of the map the view looks shadows up in: every
+// point the camera sees within the shadow distance falls inside that rectangle, clear of its
+// edges by the filter's reach, whether the camera looks ahead, down on the street as the game's
+// does, or across a low sun; and looking down it leaves most of the map out.
+TEST(Shadows, TheMapIsDrawnOnlyWhereTheViewLooksShadowsUp) {
+    struct Case {
+        const char* name;
+        float pitch;    // degrees the camera looks down
+        float yaw;      // degrees the camera turns from +Z
+        float sunTilt;  // degrees below the horizon; the sun shines towards +X
+        float mostArea; // share of the map the rectangle may take
+    };
+    const Case cases[] = {
+        {"ahead, sun high", 0.0f, 0.0f, 60.0f, 1.0f},
+        {"down on the street", 55.0f, 0.0f, 50.0f, 0.6f},
+        {"across a low sun", 20.0f, 90.0f, 15.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        HostOptions options;
+        Host host(options);
+        World& world = host.world();
+        eyeAt(world, Vec3(3, 20, -7),
+              glm::angleAxis(glm::radians(c.yaw), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(c.pitch), Vec3(1, 0, 0)));
+        GameObject& sun = world.createObject("Sun");
+        sun.transform().setRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)) *
+                                    glm::angleAxis(glm::radians(c.sunTilt), Vec3(1, 0, 0)));
+        sun.addComponent<Light>().kind = LightKind::Directional;
+        FrameScene scene;
+        CollectOptions co;
+        collectScene(world, co, scene);
+        ASSERT_TRUE(scene.shadows) << c.name;
+        const auto& r = scene.shadowRect;
+        const float size = static_cast<float>(co.shadowMapSize);
+        EXPECT_LE(static_cast<float>(r[2]) * static_cast<float>(r[3]), c.mostArea * size * size) << c.name;
+        // Points the camera sees, from its near plane to the shadow distance, across the screen.
+        const Mat4 inv = glm::inverse(scene.view.viewProjection);
+        const float near = scene.view.nearClip, far = scene.view.farClip, d = scene.shadowDistance;
+        for (float x = -1.0f; x <= 1.0f; x += 0.25f)
+            for (float y = -1.0f; y <= 1.0f; y += 0.25f)
+                for (float depth : {near, 0.3f * d, d * 0.999f}) {
+                    const Vec4 a = inv * Vec4(x, y, -1, 1), b = inv * Vec4(x, y, 1, 1);
+                    const Vec3 pa = Vec3(a) / a.w, pb = Vec3(b) / b.w;
+                    const Vec3 p = pa + (pb - pa) * ((depth - near) / (far - near));
+                    const Vec4 s = scene.shadowViewProjection * Vec4(p, 1.0f);
+                    const float tx = (s.x / s.w * 0.5f + 0.5f) * size, ty = (s.y / s.w * 0.5f + 0.5f) * size;
+                    const float reach = 3.0f;  // texels: the filter's taps and the normal offset
+                    EXPECT_TRUE((tx - reach >= static_cast<float>(r[0]) || r[0] == 0) &&
+                                (tx + reach <= static_cast<float>(r[0] + r[2]) || r[0] + r[2] == co.shadowMapSize) &&
+                                (ty - reach >= static_cast<float>(r[1]) || r[1] == 0) &&
+                                (ty + reach <= static_cast<float>(r[1] + r[3]) || r[1] + r[3] == co.shadowMapSize))
+                        << c.name << ": texel " << tx << "," << ty << " outside " << r[0] << "," << r[1] << " " << r[2]
+                        << "x" << r[3];
+                }
+    }
+}
+
 }  // namespace
 }  // namespace st::gl

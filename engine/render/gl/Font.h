@@ -22,7 +22,9 @@ struct GlyphQuad {
 struct FontAtlas {
     int pixelSize = 0;
     int width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // coverage, row-major
+    // Coverage, row-major; emptied once the renderer holds it as a texture (the GL keeps its own
+    // copy, and the software GL's copy is in our memory too).
+    mutable std::vector<uint8_t> pixels;
     float ascent = 0, descent = 0, lineGap = 0;  // pixels
     uint64_t textureId = 0;       // the renderer's texture for it (0 until uploaded)
     struct Glyph {

@@ -357,6 +357,23 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
         const Mat4 lightView = glm::lookAt(centre + scene.toSun * radius * 2.0f, centre, lu);
         const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
         scene.shadowViewProjection = lightProj * lightView;
+        // The view from its near plane to d, as the sun sees it: its eight corners bound it.
+        const Mat4 viewToShadow = scene.shadowViewProjection * glm::inverse(scene.view.view);
+        Vec2 lo(1.0f), hi(-1.0f);
+        for (int i = 0; i < 8; ++i) {
+            const Vec4 n = invProj * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, -1, 1);
+            Vec3 p = Vec3(n) / n.w;
+            if (i & 4) p *= d / p.z;
+            const Vec4 s = viewToShadow * Vec4(p, 1.0f);
+            lo = glm::min(lo, Vec2(s) / s.w), hi = glm::max(hi, Vec2(s) / s.w);
+        }
+        const int size = options.shadowMapSize, margin = 4;  // texels: the filter's reach and the normal offset
+        auto texel = [&](float ndc, int round) {
+            const float t = (ndc * 0.5f + 0.5f) * static_cast<float>(size);
+            return std::clamp((round < 0 ? static_cast<int>(std::floor(t)) : static_cast<int>(std::ceil(t))) + round * margin, 0, size);
+        };
+        const int x0 = texel(lo.x, -1), y0 = texel(lo.y, -1), x1 = texel(hi.x, 1), y1 = texel(hi.y, 1);
+        scene.shadowRect = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         shadowPlanes = frustumPlanes(scene.shadowViewProjection);
         // Shadows are looked up only within d of the camera (they fade out by then), so the
         // view's far plane comes in to d for the casters' test.

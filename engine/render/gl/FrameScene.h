@@ -93,6 +93,10 @@ struct FrameScene {
     float shadowDistance = 60.0f;  // metres from the camera that shadows reach (they fade out before)
     Mat4 shadowViewProjection{1.0f};
     float shadowTexel = 0.05f;  // metres per shadow-map texel
+    // Texels of the map (x, y from the bottom left, width, height) that shadows are looked up
+    // in: the view up to the shadow distance as the sun sees it, with a margin for the filter.
+    // The shadow pass draws only there.
+    std::array<int, 4> shadowRect{0, 0, 0, 0};
     std::vector<PointFlash> flashes;
     std::array<ShapeBatch, kShapeCount> shapes;
     std::vector<Billboard> glowParticles;  // added to what lies behind

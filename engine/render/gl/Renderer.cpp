@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 namespace st::gl {
@@ -27,6 +28,18 @@ void uniformMat(const Program& p, const char* name, const Mat4& m) {
     glUniformMatrix4fv(uniform(p, name), 1, GL_FALSE, &m[0][0]);
 }
 
+// Whether the context is drawn by the CPU (Mesa's llvmpipe or softpipe, or another software
+// rasteriser): there every texture lookup of a pixel shader is paid in instructions.
+bool softwareGl() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string r = name;
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+           r.find("Software Rasterizer") != std::string::npos;
+}
+
+constexpr int kWarmUpShadowMap = 64;  // texels a side; a power of two, as the full map's
+
 const Mat4 kToTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 
 }  // namespace
@@ -35,56 +48,122 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
     buildPrograms();
     if (!ok()) return;
     buildMeshes();
-    buildShadowMap();
+    // The warm-up draws into a small shadow map of the same kind (the machine code does not
+    // depend on its size); the full map, 8 MB that the GL fills at once, comes after the
+    // compiler is done.
+    buildShadowMap(kWarmUpShadowMap);
     hiddenFigures_.build();
+    // Every program is built: the GLSL compiler's built-in function library (6 MB on Mesa) can
+    // go. A program built later would bring it back.
+    glReleaseShaderCompiler();
     if (!options_.fontPath.empty()) font_.load(options_.fontPath);
     warmUp();
+    buildShadowMap(options_.shadowMapSize);
 }
 
 // Software GL builds a program's machine code for each set of states it is drawn with, at the
-// first such draw. Drawing each program once here in the states the passes use (with one
-// instance squeezed to nothing, so no pixel changes) builds them all before the first frame,
-// instead of in the middle of a fight when the first flash or glow appears.
+// first such draw, and each build touches 20-25 MB of the compiler's own code. A frame made up
+// here and drawn through the passes themselves builds them all before the first frame, while the
+// process holds least, instead of in the first frame or in the middle of a fight: every shape
+// opaque, see-through and casting a shadow, a terrain, each count of flashes, both kinds of
+// particle, a ribbon and the debug lines, a figure behind the hero, the vignette and the
+// interface. Every instance is squeezed to nothing; what the sky and the vignette paint is
+// painted over by the first frame, which covers every pixel, and is never shown.
 void Renderer::warmUp() {
+    constexpr int kSide = 64;  // the made-up frame's size: the states do not depend on it
     const Instance nothing{Mat4(0.0f), Color{0, 0, 0, 0.5f}};
-    ShapeMesh& box = shapes_[static_cast<size_t>(MeshShape::Box)];
-    glBindBuffer(GL_ARRAY_BUFFER, box.instances.id());
-    glBufferData(GL_ARRAY_BUFFER, sizeof nothing, &nothing, GL_STREAM_DRAW);
+    FrameScene& s = scene_;
+    s.view.hasCamera = true;
+    s.view.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 1000.0f);
+    s.view.viewProjection = s.view.projection;  // the eye at the origin, looking down -z
+    s.shadows = options_.shadows && static_cast<bool>(shadowMap_);
+    s.shadowRect = {0, 0, 1, 1};
+    s.softParticles = s.glowParticles = {Billboard{Vec3(0.0f), 0.0f, Color{0, 0, 0, 0}}};
+    s.lineTriangles.assign(3, LineVertex{Vec3(0.0f), Color{0, 0, 0, 0}});
+    s.hidden.heroParts = {HiddenFigures::Part{MeshShape::Box, Mat4(0.0f)}};
+    s.hidden.heroCentre = Vec3(0, 0, -5);
+    s.hidden.heroRadius = 1.0f;
+    s.hidden.parts = {HiddenFigures::Part{MeshShape::Box, Mat4(0.0f)}};
+    s.hidden.figures = {HiddenFigures::Figure{Vec3(0, 0, -10), 1.0f, 0, 1}};
+    s.vignette = 0.5f;
+    // A terrain of one flat cell of no size. The passes only look its mesh up by the pointer.
+    TerrainData flat;
+    flat.resize(2, 2, 1, 1, 1, Vec3(0.0f));
+    const auto* key = reinterpret_cast<const Terrain*>(&flat);
+    terrains_[key] = std::make_unique<TerrainMesh>();
+    terrains_[key]->update(flat);
+    ui_.clear();
+    ui_.rect(ScreenRect{}, Color{0, 0, 0, 0});
+    if (font_.loaded()) ui_.text(font_, "0", ScreenRect{}, 6.0f, Color{0, 0, 0, 0});  // a glyph atlas bound
+
+    auto built = [this] {
+        if (!options_.afterWarmUpPass) return;
+        glFinish();
+        options_.afterWarmUpPass();
+    };
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    // The shapes, then the terrain alone, and the depth pre-pass apart from the lit pass: one
+    // program's build at a time between hand-backs.
+    for (const bool terrain : {false, true}) {
+        for (ShapeBatch& b : s.shapes)
+            b.opaque = b.transparent = b.shadow = terrain ? std::vector<Instance>{} : std::vector<Instance>{nothing};
+        s.terrains.assign(terrain ? 1 : 0, const_cast<Terrain*>(key));
+        uploadInstances();
+        shadowPass();
+        built();
+        glViewport(0, 0, kSide, kSide);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depthPrepass();
+        built();
+        for (const int count : kPointLightCounts) {
+            s.flashes.assign(static_cast<size_t>(count), PointFlash{Vec3(0.0f), 1.0f, Vec3(0.0f)});
+            opaquePass();
+            built();
+            if (terrain) continue;
+            transparentPass();
+            built();
+        }
+    }
+    skyPass();
+    built();
+    hiddenFiguresPass(kSide, kSide);
+    built();
+    linePass(s.lineTriangles, GL_TRIANGLES);
+    particlePass();
+    glDisable(GL_DEPTH_TEST);
+    linePass(s.lineTriangles, GL_LINES);
     glEnable(GL_DEPTH_TEST);
-    for (size_t v = 0; v < kPointLightCounts.size(); ++v) {
-        glUseProgram(programs_.lit[v].id());
-        glDepthFunc(GL_EQUAL);  // the opaque pass
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        drawInstances(box, 0, 1);
-        glDepthFunc(GL_LESS);  // the transparent pass
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawInstances(box, 0, 1);
-    }
-    const Billboard dot{Vec3(0.0f), 0.0f, Color{0, 0, 0, 0}};
-    glBindVertexArray(billboardVao_.id());
-    glBindBuffer(GL_ARRAY_BUFFER, billboardInstances_.id());
-    glBufferData(GL_ARRAY_BUFFER, sizeof dot, &dot, GL_STREAM_DRAW);
-    glUseProgram(programs_.billboard.id());
-    for (const bool additive : {false, true}) {
-        glBlendFunc(additive ? GL_ONE : GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
-    }
-    const LineVertex line[3] = {};
-    glBindVertexArray(lineVao_.id());
-    glBindBuffer(GL_ARRAY_BUFFER, lineVertices_.id());
-    glBufferData(GL_ARRAY_BUFFER, sizeof line, line, GL_STREAM_DRAW);
-    glUseProgram(programs_.line.id());
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDrawArrays(GL_LINES, 0, 2);
+    built();
+    vignettePass(kSide, kSide);
+    uiPass(kSide, kSide);
     glFinish();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    built();
+
+    terrains_.erase(key);
+    scene_ = FrameScene{};
+    shadowContent_ = ShadowContent{};  // the first frame draws its own shadows
+    terrainsEdited_ = false;
+    ui_.clear();
     glBindVertexArray(0);
     glUseProgram(0);
     stats_ = RenderStats{};
+}
+
+// One instance buffer per shape: what the camera sees (opaque, then transparent), then the
+// shadow casters.
+void Renderer::uploadInstances() {
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        const ShapeBatch& b = scene_.shapes[i];
+        upload_.clear();
+        upload_.insert(upload_.end(), b.opaque.begin(), b.opaque.end());
+        transparentOffset_[i] = upload_.size();
+        upload_.insert(upload_.end(), b.transparent.begin(), b.transparent.end());
+        shadowOffset_[i] = upload_.size();
+        upload_.insert(upload_.end(), b.shadow.begin(), b.shadow.end());
+        glBindBuffer(GL_ARRAY_BUFFER, shapes_[i].instances.id());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+    }
 }
 
 Renderer::~Renderer() = default;
@@ -106,9 +185,11 @@ void Renderer::buildPrograms() {
         {&programs_.vignette, "vignette", s::screenVertex(), s::vignetteFragment()},
         {&programs_.ui, "ui", s::uiVertex(), s::uiFragment()},
     };
+    shadowTaps_ = options_.shadowTaps == 1 || options_.shadowTaps == 4 ? options_.shadowTaps : softwareGl() ? 1 : 4;
     for (size_t i = 0; i < kPointLightCounts.size(); ++i) {
-        items.push_back({&programs_.lit[i], "lit", s::litVertex(), s::litFragment(kPointLightCounts[i])});
-        items.push_back({&programs_.terrain[i], "terrain", s::terrainVertex(), s::terrainFragment(kPointLightCounts[i])});
+        const int points = kPointLightCounts[i];
+        items.push_back({&programs_.lit[i], "lit", s::litVertex(), s::litFragment(points, shadowTaps_)});
+        items.push_back({&programs_.terrain[i], "terrain", s::terrainVertex(), s::terrainFragment(points, shadowTaps_)});
     }
     for (Item& it : items) {
         *it.target = buildProgram(it.name, it.vs, it.fs, error_);
@@ -200,11 +281,11 @@ void Renderer::buildMeshes() {
     glBindVertexArray(0);
 }
 
-void Renderer::buildShadowMap() {
+void Renderer::buildShadowMap(int side) {
     if (!options_.shadows) return;
     shadowMap_ = makeTexture();
     glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, options_.shadowMapSize, options_.shadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -278,13 +359,45 @@ void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count, bool p
     stats_.triangles += static_cast<long>(indexCount / 3) * static_cast<long>(count);
 }
 
+bool Renderer::shadowUnchanged(bool terrainsEdited) {
+    ShadowContent& c = shadowContent_;
+    const auto same = [](const std::vector<Instance>& a, const std::vector<Instance>& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Instance)) == 0);
+    };
+    bool unchanged = c.valid && !terrainsEdited && c.viewProjection == scene_.shadowViewProjection &&
+                     c.rect == scene_.shadowRect &&
+                     std::equal(scene_.terrains.begin(), scene_.terrains.end(), c.terrains.begin(), c.terrains.end());
+    for (size_t i = 0; unchanged && i < c.casters.size(); ++i) unchanged = same(c.casters[i], scene_.shapes[i].shadow);
+    if (unchanged) return true;
+    c.valid = true;
+    c.viewProjection = scene_.shadowViewProjection;
+    c.rect = scene_.shadowRect;
+    for (size_t i = 0; i < c.casters.size(); ++i) c.casters[i] = scene_.shapes[i].shadow;
+    c.terrains.assign(scene_.terrains.begin(), scene_.terrains.end());
+    return false;
+}
+
 void Renderer::shadowPass() {
-    if (!scene_.shadows || !shadowFbo_) return;
+    if (!scene_.shadows || !shadowFbo_) {
+        shadowContent_.valid = false;
+        return;
+    }
+    if (shadowUnchanged(terrainsEdited_)) {
+        stats_.shadowKept = true;
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    // Only the part of the map that the view looks shadows up in is cleared and drawn: a point
+    // outside it is out of view or beyond the shadows' reach, where they have faded out whatever
+    // the map holds.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scene_.shadowRect[0], scene_.shadowRect[1], scene_.shadowRect[2], scene_.shadowRect[3]);
+    const double side = options_.shadowMapSize;
+    stats_.shadowArea = scene_.shadowRect[2] * static_cast<double>(scene_.shadowRect[3]) / (side * side);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(programs_.depth.id());
@@ -310,6 +423,7 @@ void Renderer::shadowPass() {
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -485,6 +599,7 @@ GLuint Renderer::atlasTexture(const FontAtlas* atlas) {
     glBindTexture(GL_TEXTURE_2D, t.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas->pixels.data());
+    std::vector<uint8_t>().swap(atlas->pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -556,22 +671,11 @@ void Renderer::render(World& world, int width, int height) {
         if (!mesh) mesh = std::make_unique<TerrainMesh>();
         stats_.terrainBytes += mesh->update(t->terrainData());
     }
+    terrainsEdited_ = stats_.terrainBytes > 0;
     for (auto it = terrains_.begin(); it != terrains_.end();)
         it = seen.count(it->first) ? std::next(it) : terrains_.erase(it);
 
-    // One instance buffer per shape: what the camera sees (opaque, then transparent), then the
-    // shadow casters.
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-        const ShapeBatch& b = scene_.shapes[i];
-        upload_.clear();
-        upload_.insert(upload_.end(), b.opaque.begin(), b.opaque.end());
-        transparentOffset_[i] = upload_.size();
-        upload_.insert(upload_.end(), b.transparent.begin(), b.transparent.end());
-        shadowOffset_[i] = upload_.size();
-        upload_.insert(upload_.end(), b.shadow.begin(), b.shadow.end());
-        glBindBuffer(GL_ARRAY_BUFFER, shapes_[i].instances.id());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
-    }
+    uploadInstances();
 
     lap(stats_.passes.upload);
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,9 +31,15 @@ struct RendererOptions {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     int shadowMapSize = 2048;
     bool shadows = true;
+    // Taps of the shadow filter: 4 (softer edges) or 1; 0 takes 1 where the GL is software (its
+    // lookups are the lit pass's largest cost there) and 4 elsewhere.
+    int shadowTaps = 0;
     // Waits for the GL after each pass (glFinish) to time the passes one by one: slower frames,
     // for measuring only.
     bool timePasses = false;
+    // Called after each pass of the warm-up has been drawn (and its machine code built): where
+    // the client hands the compiler's pages back, so that they are counted for one build at a time.
+    std::function<void()> afterWarmUpPass;
 };
 
 // Milliseconds of the last frame by pass, filled when RendererOptions::timePasses is set.
@@ -45,6 +52,8 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;       // shape instances drawn in the main pass
     int shadowInstances = 0; // shape instances drawn into the shadow map
+    double shadowArea = 0;   // share of the shadow map's texels the shadow pass draws in
+    bool shadowKept = false; // the shadow map of the frame before served: nothing in it changed
     long triangles = 0;      // triangles sent, all passes
     int objects = 0;         // renderers and characters in view or casting shadows
     int characters = 0;
@@ -78,6 +87,7 @@ public:
     float density = 1.0f;  // pixels per density-independent point of the display (banners)
     FrameGraph& frameGraph() { return graph_; }
     const RenderStats& stats() const { return stats_; }
+    int shadowTaps() const { return shadowTaps_; }
     const FrameScene& lastScene() const { return scene_; }
     Font& font() { return font_; }
 
@@ -100,8 +110,9 @@ private:
 
     void buildPrograms();
     void buildMeshes();
-    void buildShadowMap();
+    void buildShadowMap(int side);
     void warmUp();
+    void uploadInstances();
     size_t lightVariant() const;
     void setLighting(const Program& p, int pointLights) const;
     void depthPrepass();
@@ -124,6 +135,18 @@ private:
     std::array<size_t, kShapeCount> transparentOffset_{}, shadowOffset_{};
     Framebuffer shadowFbo_;
     Texture shadowMap_;
+    // What the shadow map holds: its projection, rectangle, casters and terrains. A frame with
+    // the same draws nothing into it.
+    struct ShadowContent {
+        bool valid = false;
+        Mat4 viewProjection{1.0f};
+        std::array<int, 4> rect{};
+        std::array<std::vector<Instance>, kShapeCount> casters;
+        std::vector<const Terrain*> terrains;
+    } shadowContent_;
+    bool shadowUnchanged(bool terrainsEdited);
+    bool terrainsEdited_ = false;
+    int shadowTaps_ = 4;
     VertexArray emptyVao_;
     VertexArray billboardVao_, lineVao_, uiVao_;
     Buffer billboardCorners_, billboardInstances_, lineVertices_, uiVertices_;

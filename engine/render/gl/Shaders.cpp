@@ -21,7 +21,8 @@ float fogFor(float dist) {
 float fogAmount(vec3 world) { return fogFor(length(world - uCameraPos)); }
 )";
 
-// Sun with a soft filtered shadow, hemisphere ambient (sky above, ground below) darkened where a
+// Sun with a soft filtered shadow (four filtered taps round the point, or the one under it where
+// the GL is software and each lookup costs the CPU), hemisphere ambient (sky above, ground below) darkened where a
 // box meets the ground, point-light flashes and distance fog (follows kFog). A shadow takes the
 // sun's light but not all of it, and fades out towards the end of the shadow map's reach.
 const char* kLighting = R"(
@@ -45,12 +46,16 @@ float sunShadow() {
     if (uShadowOn == 0) return 1.0;
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
+#else
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float sum = 0.0;
     for (int i = -1; i <= 1; i += 2)
         for (int j = -1; j <= 1; j += 2)
             sum += texture(uShadowMap, vec3(p.xy + vec2(i, j) * texel * 0.9, p.z - uShadowBias));
     return sum * 0.25;
+#endif
 }
 
 // `ao`: 1 in the open, less at the foot of a wall. `glow` 1: the colour is its own light.
@@ -137,10 +142,12 @@ void main() {
 )";
 }
 
-std::string pointLights(int count) { return "#define POINT_LIGHTS " + std::to_string(count) + "\n"; }
+std::string lightingDefines(int pointLights, int shadowTaps) {
+    return "#define POINT_LIGHTS " + std::to_string(pointLights) + "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+}
 
-std::string litFragment(int pointLights) {
-    return std::string(kVersion) + shaders::pointLights(pointLights) + kFog + kLighting + R"(
+std::string litFragment(int pointLights, int shadowTaps) {
+    return std::string(kVersion) + lightingDefines(pointLights, shadowTaps) + kFog + kLighting + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -176,8 +183,8 @@ void main() {
 )";
 }
 
-std::string terrainFragment(int pointLights) {
-    return std::string(kVersion) + shaders::pointLights(pointLights) + kFog + kLighting + R"(
+std::string terrainFragment(int pointLights, int shadowTaps) {
+    return std::string(kVersion) + lightingDefines(pointLights, shadowTaps) + kFog + kLighting + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -230,12 +237,18 @@ std::string depthFragment() {
     return std::string(kVersion) + "void main() {}\n";
 }
 
+// The view ray through a point of the screen, from the near plane to the far one: for a
+// perspective (or orthographic) camera both ends move linearly across the screen, so the ray is
+// worked out at the three corners of the screen's triangle and interpolated.
 std::string skyVertex() {
     return std::string(kVersion) + R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -243,8 +256,7 @@ void main() {
 
 std::string skyFragment() {
     return std::string(kVersion) + R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
@@ -253,9 +265,7 @@ uniform float uNight;          // 0 by day, 1 at night (the sun is the moon then
 out vec4 fragColor;
 float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vRay);
     float up = dir.y;
     float sun = max(dot(dir, uSunDir), 0.0);
     // Towards a low sun the horizon takes its colour.

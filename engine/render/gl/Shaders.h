@@ -16,11 +16,12 @@ enum Attribute : unsigned {
     kFoot = 8,  // MeshVertex::foot
 };
 
-// The lit programs are built for a fixed number of point lights each (see kPointLightCounts).
+// The lit programs are built for a fixed number of point lights each (see kPointLightCounts),
+// with a shadow filter of 1 or 4 taps.
 std::string litVertex();
-std::string litFragment(int pointLights);
+std::string litFragment(int pointLights, int shadowTaps);
 std::string terrainVertex();
-std::string terrainFragment(int pointLights);
+std::string terrainFragment(int pointLights, int shadowTaps);
 std::string depthVertex();
 std::string depthTerrainVertex();
 std::string depthViewVertex();
