@@ -2,7 +2,7 @@
 // llvmpipe (a private Xvfb is started when there is no display), the sounds installed, the
 // autoplay bot playing from a fixed seed at a fixed 1/60 s, the window client drawing every
 // frame. One run a process, since the peak is the process's: the counters give the peak resident
-// set, the resident set at moments of the run (the renderer built, the first frames drawn, the
+// set, the resident set at moments of the run (the renderer built, the first frame drawn, the
 // last frame: the steady state) and, for those, what holds it: private memory (the C heap, the
 // GL's buffers, textures and compiled code), the shader compiler's library pages, the GL
 // driver's other libraries, other files and shared memory. --frames N plays N frames instead
@@ -86,7 +86,7 @@ void BM_LevelWindowMemory(benchmark::State& state) {
         state.counters["peak_mb"] = mb(s.peakResident);
         for (const auto& [moment, b] : s.memory) {
             if (moment == "renderer built") counters(state, "renderer_built", b);
-            if (moment == "first frames drawn") counters(state, "first_frames", b);
+            if (moment == "first frame drawn") counters(state, "first_frame", b);
             if (moment == "last frame") counters(state, "steady", b);
         }
         state.counters["frames"] = static_cast<double>(s.frames);

@@ -57,7 +57,9 @@ bool Client::start(std::string& error) {
     window_->setSuspendable(options_.suspendable);
     noteMemory("window open");
     releaseMemory(true);  // what starting the GL's compiler touched
-    renderer_ = std::make_unique<gl::Renderer>(options_.renderer);
+    gl::RendererOptions rendererOptions = options_.renderer;
+    rendererOptions.afterWarmUpPass = [] { releaseCompilerPages(); };
+    renderer_ = std::make_unique<gl::Renderer>(rendererOptions);
     if (!renderer_->ok()) {
         error = "the renderer could not start: " + renderer_->error();
         return false;
@@ -176,8 +178,8 @@ bool Client::step() {
     }
     ++stats_.frames;
     const ResidentSize resident = residentSize();
+    if (draw && stats_.drawnFrames == 1) noteMemory("first frame drawn");
     if (draw && stats_.drawnFrames <= kCompileFrames) {
-        if (stats_.drawnFrames == kCompileFrames) noteMemory("first frames drawn");
         releaseMemory(true);
         if (stats_.drawnFrames == kCompileFrames) noteMemory("first frames drawn, compiler pages handed back");
     } else {

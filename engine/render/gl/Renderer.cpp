@@ -56,49 +56,108 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
 }
 
 // Software GL builds a program's machine code for each set of states it is drawn with, at the
-// first such draw. Drawing each program once here in the states the passes use (with one
-// instance squeezed to nothing, so no pixel changes) builds them all before the first frame,
-// instead of in the middle of a fight when the first flash or glow appears.
+// first such draw, and each build touches 20-25 MB of the compiler's own code. A frame made up
+// here and drawn through the passes themselves builds them all before the first frame, while the
+// process holds least, instead of in the first frame or in the middle of a fight: every shape
+// opaque, see-through and casting a shadow, a terrain, each count of flashes, both kinds of
+// particle, a ribbon and the debug lines, a figure behind the hero, the vignette and the
+// interface. Every instance is squeezed to nothing; what the sky and the vignette paint is
+// painted over by the first frame, which covers every pixel, and is never shown.
 void Renderer::warmUp() {
+    constexpr int kSide = 64;  // the made-up frame's size: the states do not depend on it
     const Instance nothing{Mat4(0.0f), Color{0, 0, 0, 0.5f}};
-    ShapeMesh& box = shapes_[static_cast<size_t>(MeshShape::Box)];
-    glBindBuffer(GL_ARRAY_BUFFER, box.instances.id());
-    glBufferData(GL_ARRAY_BUFFER, sizeof nothing, &nothing, GL_STREAM_DRAW);
+    FrameScene& s = scene_;
+    s.view.hasCamera = true;
+    s.view.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 1000.0f);
+    s.view.viewProjection = s.view.projection;  // the eye at the origin, looking down -z
+    s.shadows = options_.shadows && static_cast<bool>(shadowMap_);
+    s.shadowRect = {0, 0, 1, 1};
+    s.softParticles = s.glowParticles = {Billboard{Vec3(0.0f), 0.0f, Color{0, 0, 0, 0}}};
+    s.lineTriangles.assign(3, LineVertex{Vec3(0.0f), Color{0, 0, 0, 0}});
+    s.hidden.heroParts = {HiddenFigures::Part{MeshShape::Box, Mat4(0.0f)}};
+    s.hidden.heroCentre = Vec3(0, 0, -5);
+    s.hidden.heroRadius = 1.0f;
+    s.hidden.parts = {HiddenFigures::Part{MeshShape::Box, Mat4(0.0f)}};
+    s.hidden.figures = {HiddenFigures::Figure{Vec3(0, 0, -10), 1.0f, 0, 1}};
+    s.vignette = 0.5f;
+    // A terrain of one flat cell of no size. The passes only look its mesh up by the pointer.
+    TerrainData flat;
+    flat.resize(2, 2, 1, 1, 1, Vec3(0.0f));
+    const auto* key = reinterpret_cast<const Terrain*>(&flat);
+    terrains_[key] = std::make_unique<TerrainMesh>();
+    terrains_[key]->update(flat);
+    ui_.clear();
+    ui_.rect(ScreenRect{}, Color{0, 0, 0, 0});
+    if (font_.loaded()) ui_.text(font_, "0", ScreenRect{}, 6.0f, Color{0, 0, 0, 0});  // a glyph atlas bound
+
+    auto built = [this] {
+        if (!options_.afterWarmUpPass) return;
+        glFinish();
+        options_.afterWarmUpPass();
+    };
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    // The shapes, then the terrain alone, and the depth pre-pass apart from the lit pass: one
+    // program's build at a time between hand-backs.
+    for (const bool terrain : {false, true}) {
+        for (ShapeBatch& b : s.shapes)
+            b.opaque = b.transparent = b.shadow = terrain ? std::vector<Instance>{} : std::vector<Instance>{nothing};
+        s.terrains.assign(terrain ? 1 : 0, const_cast<Terrain*>(key));
+        uploadInstances();
+        shadowPass();
+        built();
+        glViewport(0, 0, kSide, kSide);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depthPrepass();
+        built();
+        for (const int count : kPointLightCounts) {
+            s.flashes.assign(static_cast<size_t>(count), PointFlash{Vec3(0.0f), 1.0f, Vec3(0.0f)});
+            opaquePass();
+            built();
+            if (terrain) continue;
+            transparentPass();
+            built();
+        }
+    }
+    skyPass();
+    built();
+    hiddenFiguresPass(kSide, kSide);
+    built();
+    linePass(s.lineTriangles, GL_TRIANGLES);
+    particlePass();
+    glDisable(GL_DEPTH_TEST);
+    linePass(s.lineTriangles, GL_LINES);
     glEnable(GL_DEPTH_TEST);
-    for (size_t v = 0; v < kPointLightCounts.size(); ++v) {
-        glUseProgram(programs_.lit[v].id());
-        glDepthFunc(GL_EQUAL);  // the opaque pass
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        drawInstances(box, 0, 1);
-        glDepthFunc(GL_LESS);  // the transparent pass
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawInstances(box, 0, 1);
-    }
-    const Billboard dot{Vec3(0.0f), 0.0f, Color{0, 0, 0, 0}};
-    glBindVertexArray(billboardVao_.id());
-    glBindBuffer(GL_ARRAY_BUFFER, billboardInstances_.id());
-    glBufferData(GL_ARRAY_BUFFER, sizeof dot, &dot, GL_STREAM_DRAW);
-    glUseProgram(programs_.billboard.id());
-    for (const bool additive : {false, true}) {
-        glBlendFunc(additive ? GL_ONE : GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
-    }
-    const LineVertex line[3] = {};
-    glBindVertexArray(lineVao_.id());
-    glBindBuffer(GL_ARRAY_BUFFER, lineVertices_.id());
-    glBufferData(GL_ARRAY_BUFFER, sizeof line, line, GL_STREAM_DRAW);
-    glUseProgram(programs_.line.id());
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDrawArrays(GL_LINES, 0, 2);
+    built();
+    vignettePass(kSide, kSide);
+    uiPass(kSide, kSide);
     glFinish();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    built();
+
+    terrains_.erase(key);
+    scene_ = FrameScene{};
+    shadowContent_ = ShadowContent{};  // the first frame draws its own shadows
+    terrainsEdited_ = false;
+    ui_.clear();
     glBindVertexArray(0);
     glUseProgram(0);
     stats_ = RenderStats{};
+}
+
+// One instance buffer per shape: what the camera sees (opaque, then transparent), then the
+// shadow casters.
+void Renderer::uploadInstances() {
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        const ShapeBatch& b = scene_.shapes[i];
+        upload_.clear();
+        upload_.insert(upload_.end(), b.opaque.begin(), b.opaque.end());
+        transparentOffset_[i] = upload_.size();
+        upload_.insert(upload_.end(), b.transparent.begin(), b.transparent.end());
+        shadowOffset_[i] = upload_.size();
+        upload_.insert(upload_.end(), b.shadow.begin(), b.shadow.end());
+        glBindBuffer(GL_ARRAY_BUFFER, shapes_[i].instances.id());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+    }
 }
 
 Renderer::~Renderer() = default;
@@ -610,19 +669,7 @@ void Renderer::render(World& world, int width, int height) {
     for (auto it = terrains_.begin(); it != terrains_.end();)
         it = seen.count(it->first) ? std::next(it) : terrains_.erase(it);
 
-    // One instance buffer per shape: what the camera sees (opaque, then transparent), then the
-    // shadow casters.
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-        const ShapeBatch& b = scene_.shapes[i];
-        upload_.clear();
-        upload_.insert(upload_.end(), b.opaque.begin(), b.opaque.end());
-        transparentOffset_[i] = upload_.size();
-        upload_.insert(upload_.end(), b.transparent.begin(), b.transparent.end());
-        shadowOffset_[i] = upload_.size();
-        upload_.insert(upload_.end(), b.shadow.begin(), b.shadow.end());
-        glBindBuffer(GL_ARRAY_BUFFER, shapes_[i].instances.id());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
-    }
+    uploadInstances();
 
     lap(stats_.passes.upload);
 

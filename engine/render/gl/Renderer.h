@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,6 +37,9 @@ struct RendererOptions {
     // Waits for the GL after each pass (glFinish) to time the passes one by one: slower frames,
     // for measuring only.
     bool timePasses = false;
+    // Called after each pass of the warm-up has been drawn (and its machine code built): where
+    // the client hands the compiler's pages back, so that they are counted for one build at a time.
+    std::function<void()> afterWarmUpPass;
 };
 
 // Milliseconds of the last frame by pass, filled when RendererOptions::timePasses is set.
@@ -108,6 +112,7 @@ private:
     void buildMeshes();
     void buildShadowMap();
     void warmUp();
+    void uploadInstances();
     size_t lightVariant() const;
     void setLighting(const Program& p, int pointLights) const;
     void depthPrepass();
