@@ -38,6 +38,8 @@ bool softwareGl() {
            r.find("Software Rasterizer") != std::string::npos;
 }
 
+constexpr int kWarmUpShadowMap = 64;  // texels a side; a power of two, as the full map's
+
 const Mat4 kToTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 
 }  // namespace
@@ -46,13 +48,17 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
     buildPrograms();
     if (!ok()) return;
     buildMeshes();
-    buildShadowMap();
+    // The warm-up draws into a small shadow map of the same kind (the machine code does not
+    // depend on its size); the full map, 8 MB that the GL fills at once, comes after the
+    // compiler is done.
+    buildShadowMap(kWarmUpShadowMap);
     hiddenFigures_.build();
     // Every program is built: the GLSL compiler's built-in function library (6 MB on Mesa) can
     // go. A program built later would bring it back.
     glReleaseShaderCompiler();
     if (!options_.fontPath.empty()) font_.load(options_.fontPath);
     warmUp();
+    buildShadowMap(options_.shadowMapSize);
 }
 
 // Software GL builds a program's machine code for each set of states it is drawn with, at the
@@ -275,11 +281,11 @@ void Renderer::buildMeshes() {
     glBindVertexArray(0);
 }
 
-void Renderer::buildShadowMap() {
+void Renderer::buildShadowMap(int side) {
     if (!options_.shadows) return;
     shadowMap_ = makeTexture();
     glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, options_.shadowMapSize, options_.shadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -110,7 +110,7 @@ private:
 
     void buildPrograms();
     void buildMeshes();
-    void buildShadowMap();
+    void buildShadowMap(int side);
     void warmUp();
     void uploadInstances();
     size_t lightVariant() const;
