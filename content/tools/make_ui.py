@@ -401,7 +401,7 @@ def main_menu():
     sound_off = button("SoundOff", "SOUND: OFF", rect((1, 1), (-30, -30), (220, 64), pivot=(1, 1)), GREY, size=22,
                        active=False, onClick=[bind("Canvas/SoundSwitch", "soundon", "sound")])
     canvas = screen_canvas([
-        backdrop([0.12, 0.18, 0.3, 0.55]),
+        backdrop([0.12, 0.18, 0.3, 0.35]),
         label("Title", "STOMPTOWN", 96, rect((0.5, 1), (0, -170), (1000, 130)), color=(1, 0.86, 0.35, 1)),
         label("Tagline", "A giant. A city. Clear the streets.", 30, rect((0.5, 1), (0, -260), (900, 50))),
         # Centred: the medium-rectangle advert (300 x 250 points, bottom left) stays clear of it.
@@ -422,17 +422,76 @@ def main_menu():
 
 
 def city_backdrop():
-    """A few blocks behind the menus, so the screens stand in the game's city."""
-    blocks = []
-    for i, (x, z, w, h, d, c) in enumerate([(-60, 40, 30, 55, 30, (0.62, 0.58, 0.52)), (-20, 70, 26, 80, 26, (0.5, 0.55, 0.62)),
-                                             (22, 55, 30, 48, 24, (0.7, 0.64, 0.55)), (62, 35, 28, 66, 28, (0.46, 0.5, 0.56)),
-                                             (0, 120, 60, 110, 30, (0.55, 0.56, 0.6))]):
-        blocks.append({"name": f"Block{i + 1}", "transform": {"position": [x, h / 2, z], "scale": [w, h, d]},
-                       "components": {"MeshRenderer": {"color": list(c) + [1], "look": "building"}}})
-    return {"name": "City", "children": [
+    """The city behind the menus, so the screens stand in the game's streets: blocks of buildings
+    wall to wall on their pavements (dressed with trees, benches and lamps), streets with their
+    lane lines and crossings, parked cars and street lamps on the corners. Nothing here collides:
+    it is to look at only."""
+    period, block, street = 48.0, 32.0, 16.0
+    xs = [-120 + period * i for i in range(6)]       # block centres across the view
+    zs = [-56 + period * j for j in range(6)]        # and away from the camera
+    walls = [(0.72, 0.42, 0.32), (0.86, 0.76, 0.58), (0.55, 0.62, 0.7), (0.78, 0.66, 0.5), (0.62, 0.5, 0.44),
+             (0.9, 0.86, 0.78), (0.5, 0.58, 0.54)]
+    cars = [(0.75, 0.12, 0.1), (0.1, 0.3, 0.7), (0.9, 0.85, 0.8), (0.85, 0.65, 0.1), (0.3, 0.55, 0.35)]
+    objects = [
         {"name": "Ground", "transform": {"position": [0, -0.5, 40], "scale": [400, 1, 400]},
-         "components": {"MeshRenderer": {"color": [0.3, 0.31, 0.33, 1]}}},
-        {"name": "Sun", "transform": {"rotation": [50, 30, 0]}, "components": {"Light": {"kind": "Directional"}}}] + blocks}
+         "components": {"MeshRenderer": {"color": [0.24, 0.25, 0.27, 1]}}},
+        {"name": "Sun", "transform": {"rotation": [42, 35, 0]},
+         "components": {"Light": {"kind": "Directional", "color": [1, 0.94, 0.82, 1]}}}]
+    k = 0
+    for i, x in enumerate(xs):
+        for j, z in enumerate(zs):
+            k += 1
+            objects.append({"name": f"Pavement{k}", "transform": {"position": [x, 0.05, z], "scale": [block + 3, 0.1, block + 3]},
+                            "components": {"MeshRenderer": {"color": [0.62, 0.6, 0.56, 1], "castShadows": False,
+                                                            "look": "pavement"}}})
+            # Two buildings wall to wall; low near the camera, taller towards the middle of town.
+            for half, side in enumerate((-1, 1)):
+                h = 8 + 7 * j + 5 * ((i * 3 + j * 5 + half * 2) % 4)
+                colour = walls[(i * 2 + j * 3 + half) % len(walls)]
+                objects.append({"name": f"Building{k}_{half + 1}",
+                                "transform": {"position": [x + side * block / 4, h / 2, z], "scale": [block / 2, h, block]},
+                                "components": {"MeshRenderer": {"color": list(colour) + [1], "look": "building"}}})
+    # The lane lines: one between every two crossings, both ways.
+    lines = [xs[0] - period / 2 + period * i for i in range(len(xs) + 1)]
+    rows = [zs[0] - period / 2 + period * j for j in range(len(zs) + 1)]
+    k = 0
+    for x in lines:
+        for z in zs:
+            k += 1
+            objects.append({"name": f"Lane{k}", "transform": {"position": [x, 0.02, z], "scale": [0.3, 0.04, block - 12]},
+                            "components": {"MeshRenderer": {"color": [0.92, 0.85, 0.45, 1], "castShadows": False, "look": "lane"}}})
+    for z in rows:
+        for x in xs:
+            k += 1
+            objects.append({"name": f"Lane{k}", "transform": {"position": [x, 0.02, z], "scale": [block - 12, 0.04, 0.3]},
+                            "components": {"MeshRenderer": {"color": [0.92, 0.85, 0.45, 1], "castShadows": False, "look": "lane"}}})
+    # Parked cars along the street that runs away from the camera, and across it.
+    for n, (x, z, yaw) in enumerate([(-5.6, -30, 0), (5.6, -14, 180), (-5.6, 34, 0), (5.6, 50, 180), (-5.6, 96, 0),
+                                     (-30, 21.6, 90), (14, 10.4, 270), (40, 21.6, 90), (-60, 10.4, 270)]):
+        objects.append({"name": f"Car{n + 1}", "transform": {"position": [x, 0.75, z], "rotation": [0, yaw, 0], "scale": [2, 1.5, 4.4]},
+                        "components": {"MeshRenderer": {"color": list(cars[n % len(cars)]) + [1], "look": "car"}}})
+    # Street lamps on two corners of the crossings near the camera.
+    corner = street / 2 - 1.2
+    n = 0
+    for x in lines[2:5]:
+        for z in rows[:4]:
+            for sx, sz, reach in ((1, 1, 225), (-1, -1, 45)):
+                n += 1
+                px, pz, arm = x + sx * corner, z + sz * corner, math.radians(reach)
+                out = (math.sin(arm), math.cos(arm))
+                objects.append({"name": f"Lamp{n}", "transform": {"position": [r2(px), 3.0, r2(pz)]}, "children": [
+                    {"name": "Pole", "transform": {"scale": [0.3, 3.0, 0.3]},
+                     "components": {"MeshRenderer": {"shape": "cylinder", "color": [0.25, 0.27, 0.3, 1]}}},
+                    {"name": "Arm", "transform": {"position": [r2(out[0] * 0.7), 2.9, r2(out[1] * 0.7)], "rotation": [0, reach, 0],
+                                                  "scale": [0.16, 0.16, 1.5]},
+                     "components": {"MeshRenderer": {"color": [0.25, 0.27, 0.3, 1], "castShadows": False}}},
+                    {"name": "Head", "transform": {"position": [r2(out[0] * 1.35), 2.75, r2(out[1] * 1.35)], "scale": [0.6, 0.2, 0.6]},
+                     "components": {"MeshRenderer": {"color": [1, 0.93, 0.7, 1], "castShadows": False, "look": "lamp"}}}]})
+    return {"name": "City", "children": objects}
+
+
+def r2(v):
+    return round(v, 2)
 
 
 def level_selection():
@@ -462,7 +521,7 @@ def level_selection():
     for n in range(2, LEVEL_COUNT + 1):
         manage[f"level{n}"] = f"Canvas/Locks/Lock{n}"
     canvas = screen_canvas([
-        backdrop([0.08, 0.12, 0.22, 0.7]),
+        backdrop([0.08, 0.12, 0.22, 0.6]),
         label("Title", "CHOOSE A LEVEL", 64, rect((0.5, 1), (0, -80), (900, 90))),
         {"name": "Levels", "components": {"RectTransform": stretch()}, "children": levels},
         {"name": "Locks", "components": {"RectTransform": stretch()}, "children": locks},
