@@ -166,7 +166,8 @@ def paving(n, open_blocks, look):
             colour = list(pv) + [1] if (bx_i, bz_i) not in open_blocks else [r2(pv[0] * 1.08), r2(pv[1] * 1.02), r2(pv[2] * 0.92), 1]
             out.append({"name": f"Pavement{bx_i}_{bz_i}", "transform": {"position": [r2(cx), 0.05, r2(cz)],
                                                                         "scale": [BLOCK + 3, 0.1, BLOCK + 3]},
-                        "components": {"MeshRenderer": {"color": colour, "castShadows": False, "look": "pavement"}}})
+                        "components": {"MeshRenderer": {"color": colour, "castShadows": False,
+                                                        "look": "pavement" if (bx_i, bz_i) not in open_blocks else "plaza"}}})
     k = 0
     for line in street_lines(n):
         for seg in block_centres(n):
@@ -300,6 +301,24 @@ def outskirts(half, rng, look):
                             "components": {"MeshRenderer": {"color": list(look["facades"][k % len(look["facades"])]) + [1],
                                                             "look": "building"}}})
             along += w + rng.uniform(2, 10)
+    # Fields between the edge and the far buildings, in the country's colour a shade lighter or
+    # darker each, so the ground beyond the walls is not one flat colour (their own draws: the
+    # far buildings stay where they were).
+    fields = random.Random(int(half * 10) + 3)
+    for side in range(4):
+        along = -half - 24.0
+        while along < half + 24.0:
+            w = fields.uniform(18, 36)
+            shade = fields.uniform(0.82, 1.14)
+            colour = [r2(min(1.0, c * shade)) for c in look["country"]] + [1]
+            x, z = (along + w / 2, half + 14) if side < 2 else (half + 14, along + w / 2)
+            if side % 2:
+                x, z = -x, -z
+            k += 1
+            sx, sz = (w - 1.5, 22) if side < 2 else (22, w - 1.5)
+            objects.append({"name": f"Field{k}", "transform": {"position": [r2(x), -0.08, r2(z)], "scale": [r2(sx), 0.04, r2(sz)]},
+                            "components": {"MeshRenderer": {"color": colour, "castShadows": False}}})
+            along += w
     return objects
 
 

@@ -98,6 +98,18 @@ TEST(CityLooks, PavementsCarryStreetFurnitureAndLeaveTheLampCornersFree) {
     EXPECT_EQ(standingNear(parts, 24 + in, 24 + in, 2.0f, 1.0f), 0);
     EXPECT_EQ(standingNear(parts, 24 - in, 24 - in, 2.0f, 1.0f), 0);
     EXPECT_EQ(dress("pavement", slab, Color{0.6f, 0.58f, 0.55f, 1}).size(), parts.size());
+    // An open block's pavement is the same with its middle laid in slabs: flat joints, both ways.
+    const auto square = dress("plaza", slab, Color{0.6f, 0.58f, 0.55f, 1});
+    ASSERT_GT(square.size(), parts.size() + 10);
+    int joints[2] = {0, 0};
+    for (size_t i = parts.size(); i < square.size(); ++i) {
+        const CityPart& p = square[i];
+        EXPECT_LT(topOf({p}), 0.14f);
+        EXPECT_FALSE(p.castsShadow);
+        ++joints[std::abs(p.part.model[0].x) > std::abs(p.part.model[2].z) ? 0 : 1];
+    }
+    EXPECT_GE(joints[0], 5);
+    EXPECT_EQ(joints[0], joints[1]);
 }
 
 // A centre line between two crossings, either way round: dashed lane lines either side and a

@@ -256,6 +256,26 @@ void pavement(const Frame& f, const Color& stone, uint32_t seed, float night, st
     }
 }
 
+// An open block (a square, a yard, a car park's ground): a pavement whose middle is laid in
+// slabs, joints every 4 m both ways, so the wide floor reads as paving.
+void plaza(const Frame& f, const Color& stone, uint32_t seed, float night, std::vector<CityPart>& out) {
+    pavement(f, stone, seed, night, out);
+    Builder b{f, out};
+    const Vec3 s = f.size;
+    const Color joint = shade(stone, 0.84f);
+    const float top = s.y * 0.5f + 0.01f, inner = 2.5f;  // clear of the kerb and the furniture along it
+    for (int axis = 0; axis < 2; ++axis) {
+        const float length = axis == 0 ? s.x : s.z, across = axis == 0 ? s.z : s.x;
+        const int joints = static_cast<int>((across - 2.0f * inner) / 4.0f);
+        for (int k = 0; k <= joints; ++k) {
+            const float at = -0.5f * static_cast<float>(joints) * 4.0f + 4.0f * static_cast<float>(k);
+            const Vec3 centre = axis == 0 ? Vec3(0, top, at) : Vec3(at, top, 0);
+            const Vec3 size = axis == 0 ? Vec3(length - 2.0f * inner, 0.02f, 0.14f) : Vec3(0.14f, 0.02f, length - 2.0f * inner);
+            b.box(centre, size, joint);
+        }
+    }
+}
+
 // A street's centre line between two crossings: the line itself, dashed lines between the lanes
 // on either side, and a zebra crossing over the street at each end, between the pavements.
 void lane(const Frame& f, const Color& line, std::vector<CityPart>& out) {
@@ -310,7 +330,7 @@ bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint
         out.push_back(lampHead(model, color, night));
         return true;
     }
-    if (look != "building" && look != "car" && look != "pavement" && look != "lane") return false;
+    if (look != "building" && look != "car" && look != "pavement" && look != "plaza" && look != "lane") return false;
     // Far away, in the fog, the details would cost more than they show: the plain box.
     const float gap = glm::distance(Vec3(f.m[3]), viewer) - 0.5f * glm::length(f.size);
     if (gap > kDetailDistance) {
@@ -320,6 +340,7 @@ bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint
     if (look == "building") building(f, color, seed, viewer, night, out);
     else if (look == "car") car(f, color, out);
     else if (look == "pavement") pavement(f, color, seed, night, out);
+    else if (look == "plaza") plaza(f, color, seed, night, out);
     else lane(f, color, out);
     return true;
 }

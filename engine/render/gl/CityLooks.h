@@ -10,6 +10,7 @@
 //               lamp in the middle of each side and traffic lights on the two corners the
 //               corner lamps (breakable props of the scene) leave free (streets 16 m wide, the
 //               slab 1.5 m into them).
+//   "plaza":    an open block's pavement, its middle laid in slabs.
 //   "lamp":     a street lamp's head, lit at night.
 //   "lane":     a street's centre line between two crossings, with dashed lines between the
 //               lanes either side and a zebra crossing over the street at each end.
