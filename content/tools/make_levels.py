@@ -23,6 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import jsonfmt  # noqa: E402
+from streetkit import lamp_parts, r2  # noqa: E402
 
 CONTENT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PERIOD = 48.0
@@ -80,10 +81,6 @@ LOOKS = {
 }
 LEVEL_LOOKS = ["downtown", "harbour", "old town", "sunset", "industrial", "pastel", "morning", "desert", "storm", "emerald"]
 CARS = [(0.75, 0.12, 0.1), (0.1, 0.3, 0.7), (0.9, 0.85, 0.8), (0.15, 0.15, 0.17), (0.85, 0.65, 0.1), (0.3, 0.55, 0.35)]
-
-
-def r2(v):
-    return round(v, 2)
 
 
 # ------------------------------------------------------------------ the district
@@ -144,15 +141,8 @@ def lamp_post(name, x, z, reach=0):
     about the vertical) and its lamp under the arm's end. Only the pole collides."""
     arm = math.radians(reach)
     out = (math.sin(arm), math.cos(arm))
-    return breakable(name, x, 3.0, z, 0, (0.5, 6.0, 0.5), [
-        {"name": "Body", "transform": {"scale": [0.3, 3.0, 0.3]},
-         "components": {"MeshRenderer": {"shape": "cylinder", "color": [0.25, 0.27, 0.3, 1]}}},
-        {"name": "Arm", "transform": {"position": [r2(out[0] * 0.7), 2.9, r2(out[1] * 0.7)], "rotation": [0, reach, 0],
-                                      "scale": [0.16, 0.16, 1.5]},
-         "components": {"MeshRenderer": {"color": [0.25, 0.27, 0.3, 1], "castShadows": False}}},
-        {"name": "Lamp", "transform": {"position": [r2(out[0] * 1.35), 2.75, r2(out[1] * 1.35)], "scale": [0.6, 0.2, 0.6]},
-         "components": {"MeshRenderer": {"color": [1, 0.93, 0.7, 1], "castShadows": False, "look": "lamp"}}}], burst="spark", mass=0.1,
-        upright=True)
+    return breakable(name, x, 3.0, z, 0, (0.5, 6.0, 0.5), lamp_parts(out, reach, pole="Body", head="Lamp"),
+                     burst="spark", mass=0.1, upright=True)
 
 
 def paving(n, open_blocks, look):

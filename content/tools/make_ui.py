@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import jsonfmt  # noqa: E402
+from streetkit import lamp_parts, r2  # noqa: E402
 from uikit import bind, button, label, rect, stretch, text  # noqa: E402
 
 CONTENT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -479,19 +480,9 @@ def city_backdrop():
                 n += 1
                 px, pz, arm = x + sx * corner, z + sz * corner, math.radians(reach)
                 out = (math.sin(arm), math.cos(arm))
-                objects.append({"name": f"Lamp{n}", "transform": {"position": [r2(px), 3.0, r2(pz)]}, "children": [
-                    {"name": "Pole", "transform": {"scale": [0.3, 3.0, 0.3]},
-                     "components": {"MeshRenderer": {"shape": "cylinder", "color": [0.25, 0.27, 0.3, 1]}}},
-                    {"name": "Arm", "transform": {"position": [r2(out[0] * 0.7), 2.9, r2(out[1] * 0.7)], "rotation": [0, reach, 0],
-                                                  "scale": [0.16, 0.16, 1.5]},
-                     "components": {"MeshRenderer": {"color": [0.25, 0.27, 0.3, 1], "castShadows": False}}},
-                    {"name": "Head", "transform": {"position": [r2(out[0] * 1.35), 2.75, r2(out[1] * 1.35)], "scale": [0.6, 0.2, 0.6]},
-                     "components": {"MeshRenderer": {"color": [1, 0.93, 0.7, 1], "castShadows": False, "look": "lamp"}}}]})
+                objects.append({"name": f"Lamp{n}", "transform": {"position": [r2(px), 3.0, r2(pz)]},
+                                "children": lamp_parts(out, reach)})
     return {"name": "City", "children": objects}
-
-
-def r2(v):
-    return round(v, 2)
 
 
 def level_selection():
