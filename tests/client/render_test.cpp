@@ -228,6 +228,33 @@ TEST(Renderer, StreetLampsLightTheStreetAtNightAndCostNothingByDay) {
     EXPECT_EQ(f.client->renderer().stats().drawCalls, dayCalls);
 }
 
+// The flash beside the fire lights the ground round it; the red box, out of its reach, is drawn
+// without it and shows the same pixels either way.
+TEST(Renderer, AFlashLightsWhatItReachesAndLeavesTheRestAsItWas) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    for (const char* still : {"Soldier", "Giant", "Fire", "Smoke"}) f.world().find(still)->setActive(false);
+    auto shot = [&](bool flash) {
+        f.world().find("Flash")->setActive(flash);
+        f.frames(2);
+        f.grab();
+        return f.pixels;
+    };
+    const auto on = shot(true), off = shot(false);
+    auto pixel = [&](const auto& p, const Vec3& w) {
+        f.pixels = p;
+        const Vec2 s = project(f.world(), w, f.width, f.height);
+        return f.at(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const Rgb groundOn = pixel(on, Vec3(7, 0, -3)), groundOff = pixel(off, Vec3(7, 0, -3));
+    EXPECT_GT(groundOn.r, groundOff.r + 20) << "the ground under the flash";
+    for (float x = -0.8f; x <= 0.8f; x += 0.4f)
+        for (float y = 0.3f; y <= 1.7f; y += 0.35f) {
+            const Rgb a = pixel(on, Vec3(x, y, -1.01f)), b = pixel(off, Vec3(x, y, -1.01f));
+            EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "the red box at " << x << "," << y;
+        }
+}
+
 TEST(Renderer, MaterialColourCameraAndVignetteShowOnScreen) {
     ClientFixture f;
     ASSERT_TRUE(f.started);

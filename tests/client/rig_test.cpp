@@ -407,6 +407,54 @@ TEST(Particles, TheFlashOfABurstFadesWithIt) {
     EXPECT_NEAR(flashAt(Vec3(4, 1, 0)), 1.0f, 1e-4f);
 }
 
+// Boxes that no flash reaches come first in the gathering, in the order they came, and are drawn
+// without the flashes; a box counts as reached when any part of it lies within a flash's range,
+// its centre beyond it or not. Without a flash, every box is out of reach.
+TEST(Particles, OnlyWhatAFlashReachesIsDrawnWithTheFlashes) {
+    const struct {
+        const char* name;
+        Vec3 at;
+        float scale;
+        bool reached;
+    } boxes[] = {
+        {"Far", Vec3(20, 1, 0), 1.0f, false},
+        {"Near", Vec3(2, 1, 0), 1.0f, true},
+        {"BigEdgeIn", Vec3(6.2f, 1, 0), 2.0f, true},  // its centre 6.2 m off, its side within 5 m
+        {"SmallEdgeOut", Vec3(6.2f, 1, 0), 0.5f, false},
+        {"FarBehind", Vec3(-12, 1, 3), 1.0f, false},
+    };
+    for (const bool flashOn : {true, false}) {
+        SCOPED_TRACE(flashOn);
+        HostOptions options;
+        Host host(options);
+        World& world = host.world();
+        eyeAt(world, Vec3(0, 6, -25));
+        GameObject& flash = world.createObject("Flash");
+        flash.transform().setPosition(Vec3(0, 1, 0));
+        flash.addComponent<Light>().range = 5.0f;
+        flash.setActive(flashOn);
+        for (const auto& b : boxes) {
+            GameObject& o = world.createObject(b.name);
+            o.transform().setPosition(b.at);
+            o.transform().setLocalScale(Vec3(b.scale));
+            o.addComponent<MeshRenderer>().setColor(Color{b.at.x, b.at.z, b.scale, 1});
+        }
+        world.frame(1.0f / 60.0f);
+        FrameScene scene;
+        collectScene(world, CollectOptions{}, scene);
+        const ShapeBatch& batch = scene.shapes[static_cast<size_t>(MeshShape::Box)];
+        ASSERT_EQ(batch.opaque.size(), std::size(boxes));
+        std::vector<const char*> before, after, expectBefore, expectAfter;
+        for (const auto& b : boxes) (flashOn && b.reached ? expectAfter : expectBefore).push_back(b.name);
+        for (size_t i = 0; i < batch.opaque.size(); ++i)
+            for (const auto& b : boxes)
+                if (batch.opaque[i].color.r == b.at.x && batch.opaque[i].color.g == b.at.z && batch.opaque[i].color.b == b.scale)
+                    (i < batch.flashedFrom ? before : after).push_back(b.name);
+        EXPECT_EQ(before, expectBefore);
+        EXPECT_EQ(after, expectAfter);
+    }
+}
+
 // A burst stays where it went off when what set it off is flung away (a bursting car, a fist
 // moving on); a continuous effect goes with its object; a burst played again goes off anew.
 TEST(Particles, ABurstStaysWhereItWentOff) {

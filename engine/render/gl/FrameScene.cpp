@@ -158,6 +158,27 @@ Vec3 footfallAt(const Mat4& model, float leg, const Stride& stride, int foot) {
     return Vec3(model[3]) + ahead * (sign * 0.22f * strideLength(leg, stride.speed)) + side * ((foot == 0 ? -0.17f : 0.17f) * leg);
 }
 
+// A flash lights only what lies within its range (the light falls to nothing at its edge), so
+// every opaque instance whose bounding sphere meets no flash's sphere goes first in its shape's
+// list, in the order it came, and is drawn without the flashes' lighting: each pixel of the
+// screen would otherwise pay for every flash on it.
+void splitByFlashes(FrameScene& scene) {
+    for (size_t i = 0; i < scene.shapes.size(); ++i) {
+        ShapeBatch& b = scene.shapes[i];
+        const float unit = shapeRadius(static_cast<MeshShape>(i));
+        const auto outOfReach = [&](const Instance& in) {
+            const Vec3 centre(in.model[3]);
+            const float r = unit * maxScale(in.model);
+            for (const PointFlash& f : scene.flashes)
+                if (glm::distance(centre, f.position) < r + std::max(f.range, 0.001f)) return false;
+            return true;
+        };
+        b.flashedFrom = scene.flashes.empty()
+                            ? b.opaque.size()
+                            : static_cast<size_t>(std::stable_partition(b.opaque.begin(), b.opaque.end(), outOfReach) - b.opaque.begin());
+    }
+}
+
 }  // namespace
 
 std::optional<Stride> trackStride(FrameScene& scene, const void* figure, const Mat4& model, float leg, uint32_t variant, float dt) {
@@ -501,6 +522,8 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             scene.vignetteColor = p->vignetteColor;
             break;
         }
+
+    splitByFlashes(scene);
 }
 
 }  // namespace st::gl

@@ -33,10 +33,14 @@ struct ShapeBatch {
     std::vector<Instance> opaque;       // seen by the camera
     std::vector<Instance> transparent;  // seen by the camera, alpha below 1
     std::vector<Instance> shadow;       // casting into the shadow box
+    // opaque[flashedFrom...] lie within a flash's reach; those before it are out of every
+    // flash's reach and are drawn without the flashes, which would add nothing to them.
+    size_t flashedFrom = 0;
     void clear() {
         opaque.clear();
         transparent.clear();
         shadow.clear();
+        flashedFrom = 0;
     }
 };
 

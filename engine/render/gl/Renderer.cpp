@@ -480,15 +480,25 @@ void Renderer::opaquePass() {
     glDepthMask(GL_FALSE);
     const size_t variant = lightVariant();
     const int points = kPointLightCounts[variant];
-    const Program& lit = programs_.lit[variant];
-    glUseProgram(lit.id());
-    setLighting(lit, points);
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-        // Planes are seen from both sides; closed shapes hide their back faces.
-        if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        drawInstances(shapes_[i], 0, scene_.shapes[i].opaque.size());
-        stats_.instances += static_cast<int>(scene_.shapes[i].opaque.size());
+    // What no flash reaches first, without the flashes' lighting; then what they reach.
+    for (const bool flashed : {false, true}) {
+        const Program& lit = programs_.lit[flashed ? variant : 0];
+        bool bound = false;
+        for (size_t i = 0; i < shapes_.size(); ++i) {
+            const ShapeBatch& b = scene_.shapes[i];
+            const size_t first = flashed ? b.flashedFrom : 0, end = flashed ? b.opaque.size() : b.flashedFrom;
+            if (first >= end) continue;
+            if (!bound) {
+                glUseProgram(lit.id());
+                setLighting(lit, flashed ? points : 0);
+                bound = true;
+            }
+            // Planes are seen from both sides; closed shapes hide their back faces.
+            if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            drawInstances(shapes_[i], first, end - first);
+            stats_.instances += static_cast<int>(end - first);
+        }
     }
     glDisable(GL_CULL_FACE);
     const Program& terrain = programs_.terrain[variant];
