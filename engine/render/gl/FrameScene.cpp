@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/render/gl/Frustum.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,21 +27,6 @@
 namespace st::gl {
 
 namespace {
-
-using Planes = std::array<Vec4, 6>;
-
-Planes frustumPlanes(const Mat4& m) {
-    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    Planes p = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-    for (Vec4& q : p) q /= glm::length(Vec3(q));
-    return p;
-}
-
-bool sphereInside(const Planes& planes, const Vec3& c, float r) {
-    for (const Vec4& p : planes)
-        if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-    return true;
-}
 
 // Radius of the sphere around each unit shape.
 float shapeRadius(MeshShape s) {

@@ -419,7 +419,7 @@ void Renderer::shadowPass() {
     for (Terrain* t : scene_.terrains) {
         auto it = terrains_.find(t);
         if (it == terrains_.end()) continue;
-        it->second->draw();
+        it->second->draw(scene_.shadowViewProjection);
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -467,7 +467,7 @@ void Renderer::depthPrepass() {
     for (Terrain* t : scene_.terrains) {
         auto it = terrains_.find(t);
         if (it == terrains_.end()) continue;
-        it->second->draw();
+        it->second->draw(scene_.view.viewProjection);
         ++stats_.drawCalls;
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -510,7 +510,7 @@ void Renderer::opaquePass() {
         if (it == terrains_.end()) continue;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, it->second->colorTexture());
-        it->second->draw();
+        it->second->draw(scene_.view.viewProjection);
         ++stats_.drawCalls;
     }
     glActiveTexture(GL_TEXTURE0);

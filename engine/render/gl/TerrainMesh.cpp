@@ -1,5 +1,6 @@
 #include "engine/render/gl/TerrainMesh.h"
 
+#include "engine/render/gl/Frustum.h"
 #include "engine/render/gl/Shaders.h"
 
 #include <algorithm>
@@ -67,6 +68,45 @@ void terrainTexels(const TerrainData& d, int x0, int y0, int x1, int y1, std::ve
         }
 }
 
+std::vector<TerrainTile> terrainTiles(int width, int height, const Vec3& size, const Vec3& position, int tile,
+                                      std::vector<uint32_t>& idx) {
+    std::vector<TerrainTile> tiles;
+    idx.clear();
+    idx.reserve(static_cast<size_t>(std::max(width - 1, 0)) * static_cast<size_t>(std::max(height - 1, 0)) * 6);
+    const float dx = size.x / static_cast<float>(std::max(width - 1, 1)), dz = size.z / static_cast<float>(std::max(height - 1, 1));
+    for (int ty = 0; ty + 1 < height; ty += tile)
+        for (int tx = 0; tx + 1 < width; tx += tile) {
+            const int x1 = std::min(tx + tile, width - 1), y1 = std::min(ty + tile, height - 1);
+            const auto first = static_cast<GLsizei>(idx.size());
+            for (int row = ty; row < y1; ++row)
+                for (int col = tx; col < x1; ++col) {
+                    const auto a = static_cast<uint32_t>(row * width + col), d0 = a + 1;
+                    const auto b = static_cast<uint32_t>((row + 1) * width + col), c = b + 1;
+                    idx.insert(idx.end(), {a, b, c, a, c, d0});
+                }
+            const Vec3 lo(position.x + static_cast<float>(tx) * dx, position.y + std::min(size.y, 0.0f), position.z + static_cast<float>(ty) * dz);
+            const Vec3 hi(position.x + static_cast<float>(x1) * dx, position.y + std::max(size.y, 0.0f), position.z + static_cast<float>(y1) * dz);
+            tiles.push_back(TerrainTile{glm::min(lo, hi), glm::max(lo, hi), first, static_cast<GLsizei>(idx.size()) - first});
+        }
+    return tiles;
+}
+
+void terrainRuns(const std::vector<TerrainTile>& tiles, const Mat4& viewProjection, std::vector<GLsizei>& firsts,
+                 std::vector<GLsizei>& counts) {
+    const Planes planes = frustumPlanes(viewProjection);
+    firsts.clear();
+    counts.clear();
+    for (const TerrainTile& t : tiles) {
+        if (!boxInside(planes, t.lo, t.hi)) continue;
+        if (!counts.empty() && firsts.back() + counts.back() == t.first) {
+            counts.back() += t.count;
+        } else {
+            firsts.push_back(t.first);
+            counts.push_back(t.count);
+        }
+    }
+}
+
 size_t TerrainMesh::uploadAll(const TerrainData& d) {
     width_ = d.heightmapWidth();
     height_ = d.heightmapHeight();
@@ -94,16 +134,9 @@ size_t TerrainMesh::uploadAll(const TerrainData& d) {
     glEnableVertexAttribArray(shaders::kUv);
     glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TerrainVertex, uv)));
     std::vector<uint32_t> idx;
-    idx.reserve(static_cast<size_t>(width_ - 1) * static_cast<size_t>(height_ - 1) * 6);
-    for (int row = 0; row + 1 < height_; ++row)
-        for (int col = 0; col + 1 < width_; ++col) {
-            const auto a = static_cast<uint32_t>(row * width_ + col), d0 = a + 1;
-            const auto b = static_cast<uint32_t>((row + 1) * width_ + col), c = b + 1;
-            idx.insert(idx.end(), {a, b, c, a, c, d0});
-        }
+    tiles_ = terrainTiles(width_, height_, size_, position_, kTile, idx);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
-    indexCount_ = static_cast<GLsizei>(idx.size());
     glBindVertexArray(0);
 
     terrainTexels(d, 0, 0, alphaWidth_, alphaHeight_, texels_);
@@ -159,10 +192,15 @@ size_t TerrainMesh::update(const TerrainData& d) {
     return bytes;
 }
 
-void TerrainMesh::draw() const {
+void TerrainMesh::draw(const Mat4& viewProjection) const {
     if (!vao_) return;
+    terrainRuns(tiles_, viewProjection, drawFirsts_, drawCounts_);
+    if (drawCounts_.empty()) return;
+    drawOffsets_.clear();
+    for (GLsizei f : drawFirsts_) drawOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(f) * sizeof(uint32_t)));
     glBindVertexArray(vao_.id());
-    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(),
+                        static_cast<GLsizei>(drawCounts_.size()));
 }
 
 }  // namespace st::gl

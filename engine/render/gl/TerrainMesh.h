@@ -26,11 +26,29 @@ void terrainTexels(const TerrainData& data, int x0, int y0, int x1, int y1, std:
 // The colour that stands for texture layer i.
 Color terrainLayerColor(int layer);
 
+// A drawing tile of a terrain's grid: a run of its index buffer and the box round it (over the
+// whole height range, so a crater or a hill never moves a tile out of its box).
+struct TerrainTile {
+    Vec3 lo, hi;
+    GLsizei first, count;  // in indices
+};
+// The grid's triangles (two a cell, `indices`) tile by tile, `tile` × `tile` cells each.
+std::vector<TerrainTile> terrainTiles(int width, int height, const Vec3& size, const Vec3& position, int tile,
+                                      std::vector<uint32_t>& indices);
+// The runs of the index buffer (first index and count) that draw every tile reaching into the
+// view volume of `viewProjection`; tiles that follow each other in the buffer share a run.
+void terrainRuns(const std::vector<TerrainTile>& tiles, const Mat4& viewProjection, std::vector<GLsizei>& firsts,
+                 std::vector<GLsizei>& counts);
+
 class TerrainMesh {
 public:
+    static constexpr int kTile = 16;  // cells along a side of a drawing tile
     // Brings the GPU copy up to date with the data; returns the bytes sent.
     size_t update(const TerrainData& data);
-    void draw() const;
+    // Draws the tiles of the grid that may reach into the view volume of `viewProjection`: a
+    // wide terrain seen from close by has most of its triangles out of view, and each would
+    // still cost the GL its vertices and its clipping.
+    void draw(const Mat4& viewProjection) const;
     GLuint colorTexture() const { return texture_.id(); }
     bool ready() const { return static_cast<bool>(vao_); }
 
@@ -42,7 +60,9 @@ private:
     VertexArray vao_;
     Buffer vertices_, indices_;
     Texture texture_;
-    GLsizei indexCount_ = 0;
+    std::vector<TerrainTile> tiles_;
+    mutable std::vector<GLsizei> drawFirsts_, drawCounts_;
+    mutable std::vector<const void*> drawOffsets_;
     int width_ = 0, height_ = 0, alphaWidth_ = 0, alphaHeight_ = 0, layers_ = 0;
     Vec3 size_{0.0f}, position_{0.0f};
     uint64_t version_ = 0;
