@@ -103,8 +103,7 @@ void Renderer::warmUp() {
     };
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    // The shapes, then the terrain alone, and the depth pre-pass apart from the lit pass: one
-    // program's build at a time between hand-backs.
+    // The shapes, then the terrain alone: one program's build at a time between hand-backs.
     for (const bool terrain : {false, true}) {
         for (ShapeBatch& b : s.shapes)
             b.opaque = b.transparent = b.shadow = terrain ? std::vector<Instance>{} : std::vector<Instance>{nothing};
@@ -114,8 +113,6 @@ void Renderer::warmUp() {
         built();
         glViewport(0, 0, kSide, kSide);
         glClear(GL_DEPTH_BUFFER_BIT);
-        depthPrepass();
-        built();
         for (const int count : kPointLightCounts) {
             s.flashes.assign(static_cast<size_t>(count), PointFlash{Vec3(0.0f), 1.0f, Vec3(0.0f)});
             opaquePass();
@@ -178,7 +175,6 @@ void Renderer::buildPrograms() {
     std::vector<Item> items = {
         {&programs_.depth, "depth", s::depthVertex(), s::depthFragment()},
         {&programs_.depthTerrain, "depth-terrain", s::depthTerrainVertex(), s::depthFragment()},
-        {&programs_.depthView, "depth-view", s::depthViewVertex(), s::depthFragment()},
         {&programs_.sky, "sky", s::skyVertex(), s::skyFragment()},
         {&programs_.billboard, "billboard", s::billboardVertex(), s::billboardFragment()},
         {&programs_.line, "line", s::lineVertex(), s::lineFragment()},
@@ -446,38 +442,15 @@ void Renderer::skyPass() {
     glDepthMask(GL_TRUE);
 }
 
-// The opaque shapes' and terrains' depth alone, so that the lit pass after it shades each pixel
-// once (software GL spends its time shading; depth alone is cheap).
-void Renderer::depthPrepass() {
+// One pass, depth and colour together. A surface as near as the one drawn before it wins, so
+// that of the surfaces at a pixel's nearest depth the last drawn shows. (A depth-only pass ahead
+// of this one would shade each pixel once, but software GL sets up and bins every triangle again
+// for it on the thread that issues the draws, and that costs more than the shading it saves.)
+void Renderer::opaquePass() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glUseProgram(programs_.depthView.id());
-    uniformMat(programs_.depthView, "uViewProj", scene_.view.viewProjection);
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-        if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        drawInstances(shapes_[i], 0, scene_.shapes[i].opaque.size());
-    }
-    glDisable(GL_CULL_FACE);
-    glUseProgram(programs_.depthTerrain.id());
-    uniformMat(programs_.depthTerrain, "uViewProj", scene_.view.viewProjection);
-    for (Terrain* t : scene_.terrains) {
-        auto it = terrains_.find(t);
-        if (it == terrains_.end()) continue;
-        it->second->draw(scene_.view.viewProjection);
-        ++stats_.drawCalls;
-    }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
-void Renderer::opaquePass() {
-    depthPrepass();
-    // Only the nearest surface of each pixel passes now; depth stays as the pre-pass left it.
-    glDepthFunc(GL_EQUAL);
-    glDepthMask(GL_FALSE);
     const size_t variant = lightVariant();
     const int points = kPointLightCounts[variant];
     // What no flash reaches first, without the flashes' lighting; then what they reach.

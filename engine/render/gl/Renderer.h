@@ -105,7 +105,7 @@ private:
     static constexpr std::array<int, 5> kPointLightCounts{0, 1, 2, 4, 8};
     struct Programs {
         std::array<Program, kPointLightCounts.size()> lit, terrain;
-        Program depth, depthTerrain, depthView, sky, billboard, line, vignette, ui;
+        Program depth, depthTerrain, sky, billboard, line, vignette, ui;
     };
 
     void buildPrograms();
@@ -115,7 +115,6 @@ private:
     void uploadInstances();
     size_t lightVariant() const;
     void setLighting(const Program& p, int pointLights) const;
-    void depthPrepass();
     void drawInstances(ShapeMesh& mesh, size_t first, size_t count, bool plain = false);
     void shadowPass();
     void skyPass();
