@@ -77,6 +77,7 @@ void Renderer::warmUp() {
     s.view.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 1000.0f);
     s.view.viewProjection = s.view.projection;  // the eye at the origin, looking down -z
     s.shadows = options_.shadows && static_cast<bool>(shadowMap_);
+    s.shadowViewProjection = s.view.viewProjection;  // the sun sees what the camera sees
     s.shadowRect = {0, 0, 1, 1};
     s.softParticles = s.glowParticles = {Billboard{Vec3(0.0f), 0.0f, Color{0, 0, 0, 0}}};
     s.lineTriangles.assign(3, LineVertex{Vec3(0.0f), Color{0, 0, 0, 0}});
@@ -86,15 +87,22 @@ void Renderer::warmUp() {
     s.hidden.parts = {HiddenFigures::Part{MeshShape::Box, Mat4(0.0f)}};
     s.hidden.figures = {HiddenFigures::Figure{Vec3(0, 0, -10), 1.0f, 0, 1}};
     s.vignette = 0.5f;
-    // A terrain of one flat cell of no size. The passes only look its mesh up by the pointer.
+    // A terrain of one flat cell, a metre across, in view 5 m ahead: the passes draw only the
+    // parts of a terrain in their view. Its layer map is 3 texels a side: software GL builds
+    // other code for a texture whose sides are not powers of two, and the levels' maps are not.
+    // The passes look its mesh up by the pointer alone.
     TerrainData flat;
-    flat.resize(2, 2, 1, 1, 1, Vec3(0.0f));
+    flat.resize(2, 2, 3, 3, 1, Vec3(1.0f, 0.0f, 1.0f));
+    flat.setPosition(Vec3(-0.5f, 0.0f, -5.5f));
     const auto* key = reinterpret_cast<const Terrain*>(&flat);
     terrains_[key] = std::make_unique<TerrainMesh>();
     terrains_[key]->update(flat);
     ui_.clear();
-    ui_.rect(ScreenRect{}, Color{0, 0, 0, 0});
-    if (font_.loaded()) ui_.text(font_, "0", ScreenRect{}, 6.0f, Color{0, 0, 0, 0});  // a glyph atlas bound
+    // The interface's quads lie left of the screen: drawn, so their states are built, but clipped
+    // away (a quad without colour or size would not be drawn at all).
+    const ScreenRect aside{-64.0f, 0.0f, 8.0f, 8.0f};
+    ui_.rect(aside, Color{0, 0, 0, 1});
+    if (font_.loaded()) ui_.text(font_, "0", aside, 6.0f, Color{0, 0, 0, 1});  // a glyph atlas bound
 
     auto built = [this] {
         if (!options_.afterWarmUpPass) return;
@@ -136,6 +144,28 @@ void Renderer::warmUp() {
     uiPass(kSide, kSide);
     glFinish();
     built();
+    // Then the frame's own order, twice, with something in every pass: a pass's code also
+    // depends on states that the passes before it leave behind, which the second time round
+    // meets as every frame after the first does.
+    for (ShapeBatch& b : s.shapes) b.opaque = b.transparent = b.shadow = {nothing};
+    s.terrains.assign(1, const_cast<Terrain*>(key));
+    s.flashes.clear();
+    uploadInstances();
+    for (int round = 0; round < 2; ++round) {
+        shadowContent_ = ShadowContent{};
+        shadowPass();
+        glViewport(0, 0, kSide, kSide);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        opaquePass();
+        skyPass();
+        hiddenFiguresPass(kSide, kSide);
+        linePass(s.lineTriangles, GL_TRIANGLES);
+        transparentPass();
+        particlePass();
+        vignettePass(kSide, kSide);
+        uiPass(kSide, kSide);
+        built();
+    }
 
     terrains_.erase(key);
     scene_ = FrameScene{};
@@ -403,6 +433,7 @@ void Renderer::shadowPass() {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);  // no colour is written, but software GL builds its code for the blend state too
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(programs_.depth.id());
