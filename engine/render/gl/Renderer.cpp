@@ -111,8 +111,7 @@ void Renderer::warmUp() {
     };
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    // The shapes, then the terrain alone, and the depth pre-pass apart from the lit pass: one
-    // program's build at a time between hand-backs.
+    // The shapes, then the terrain alone: one program's build at a time between hand-backs.
     for (const bool terrain : {false, true}) {
         for (ShapeBatch& b : s.shapes)
             b.opaque = b.transparent = b.shadow = terrain ? std::vector<Instance>{} : std::vector<Instance>{nothing};
@@ -122,8 +121,6 @@ void Renderer::warmUp() {
         built();
         glViewport(0, 0, kSide, kSide);
         glClear(GL_DEPTH_BUFFER_BIT);
-        depthPrepass();
-        built();
         for (const int count : kPointLightCounts) {
             s.flashes.assign(static_cast<size_t>(count), PointFlash{Vec3(0.0f), 1.0f, Vec3(0.0f)});
             opaquePass();
@@ -208,7 +205,6 @@ void Renderer::buildPrograms() {
     std::vector<Item> items = {
         {&programs_.depth, "depth", s::depthVertex(), s::depthFragment()},
         {&programs_.depthTerrain, "depth-terrain", s::depthTerrainVertex(), s::depthFragment()},
-        {&programs_.depthView, "depth-view", s::depthViewVertex(), s::depthFragment()},
         {&programs_.sky, "sky", s::skyVertex(), s::skyFragment()},
         {&programs_.billboard, "billboard", s::billboardVertex(), s::billboardFragment()},
         {&programs_.line, "line", s::lineVertex(), s::lineFragment()},
@@ -231,18 +227,20 @@ void Renderer::buildMeshes() {
     for (int i = 0; i < kShapeCount; ++i) {
         const MeshData data = makeShape(static_cast<MeshShape>(i));
         ShapeMesh& m = shapes_[static_cast<size_t>(i)];
-        m.vertices = makeBuffer();
+        auto vertexBuffer = [](Buffer& buffer, const std::vector<MeshVertex>& vertices) {
+            buffer = makeBuffer();
+            glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+        };
+        vertexBuffer(m.vertices, data.vertices);
         m.instances = makeBuffer();
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
         // One vertex array for the full surface and, where the shape has one, one for its
-        // plain surface (the shadow map's), over the same vertices.
-        auto vertexArray = [&](VertexArray& vao, Buffer& indices, const std::vector<uint32_t>& list) {
+        // plain surface (the shadow map's), over the same vertices; one for its coarse surface.
+        auto vertexArray = [&](VertexArray& vao, Buffer& indices, const std::vector<uint32_t>& list, const Buffer& vertices) {
             vao = makeVertexArray();
             indices = makeBuffer();
             glBindVertexArray(vao.id());
-            glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
+            glBindBuffer(GL_ARRAY_BUFFER, vertices.id());
             glEnableVertexAttribArray(shaders::kPosition);
             glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
             glEnableVertexAttribArray(shaders::kNormal);
@@ -257,11 +255,17 @@ void Renderer::buildMeshes() {
                 glVertexAttribDivisor(shaders::kInstanceModel + k, 1);
             }
         };
-        vertexArray(m.vao, m.indices, data.indices);
+        vertexArray(m.vao, m.indices, data.indices, m.vertices);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         if (!data.plainIndices.empty()) {
-            vertexArray(m.plainVao, m.plainIndices, data.plainIndices);
+            vertexArray(m.plainVao, m.plainIndices, data.plainIndices, m.vertices);
             m.plainCount = static_cast<GLsizei>(data.plainIndices.size());
+        }
+        const MeshData coarse = makeCoarseShape(static_cast<MeshShape>(i));
+        if (!coarse.indices.empty()) {
+            vertexBuffer(m.coarseVertices, coarse.vertices);
+            vertexArray(m.coarseVao, m.coarseIndices, coarse.indices, m.coarseVertices);
+            m.coarseCount = static_cast<GLsizei>(coarse.indices.size());
         }
     }
 
@@ -373,11 +377,12 @@ void Renderer::setLighting(const Program& p, int pointLights) const {
     }
 }
 
-void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count, bool plain) {
+void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count, Surface surface) {
     if (count == 0) return;
-    plain = plain && mesh.plainCount > 0;
-    const GLsizei indexCount = plain ? mesh.plainCount : mesh.indexCount;
-    glBindVertexArray(plain ? mesh.plainVao.id() : mesh.vao.id());
+    if ((surface == Surface::Plain && mesh.plainCount == 0) || (surface == Surface::Coarse && mesh.coarseCount == 0))
+        surface = Surface::Full;
+    const GLsizei indexCount = surface == Surface::Plain ? mesh.plainCount : surface == Surface::Coarse ? mesh.coarseCount : mesh.indexCount;
+    glBindVertexArray(surface == Surface::Plain ? mesh.plainVao.id() : surface == Surface::Coarse ? mesh.coarseVao.id() : mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.id());
     const size_t base = first * sizeof(Instance);
     for (unsigned k = 0; k < 4; ++k)
@@ -440,7 +445,10 @@ void Renderer::shadowPass() {
     for (size_t i = 0; i < shapes_.size(); ++i) {
         if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        drawInstances(shapes_[i], shadowOffset_[i], scene_.shapes[i].shadow.size(), true);
+        const ShapeBatch& b = scene_.shapes[i];
+        const size_t coarse = std::min(b.shadowCoarseFrom, b.shadow.size());
+        drawInstances(shapes_[i], shadowOffset_[i], coarse, Surface::Plain);
+        drawInstances(shapes_[i], shadowOffset_[i] + coarse, b.shadow.size() - coarse, Surface::Coarse);
         stats_.shadowInstances += static_cast<int>(scene_.shapes[i].shadow.size());
     }
     glDisable(GL_CULL_FACE);
@@ -477,38 +485,15 @@ void Renderer::skyPass() {
     glDepthMask(GL_TRUE);
 }
 
-// The opaque shapes' and terrains' depth alone, so that the lit pass after it shades each pixel
-// once (software GL spends its time shading; depth alone is cheap).
-void Renderer::depthPrepass() {
+// One pass, depth and colour together. A surface as near as the one drawn before it wins, so
+// that of the surfaces at a pixel's nearest depth the last drawn shows. (A depth-only pass ahead
+// of this one would shade each pixel once, but software GL sets up and bins every triangle again
+// for it on the thread that issues the draws, and that costs more than the shading it saves.)
+void Renderer::opaquePass() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glUseProgram(programs_.depthView.id());
-    uniformMat(programs_.depthView, "uViewProj", scene_.view.viewProjection);
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-        if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        drawInstances(shapes_[i], 0, scene_.shapes[i].opaque.size());
-    }
-    glDisable(GL_CULL_FACE);
-    glUseProgram(programs_.depthTerrain.id());
-    uniformMat(programs_.depthTerrain, "uViewProj", scene_.view.viewProjection);
-    for (Terrain* t : scene_.terrains) {
-        auto it = terrains_.find(t);
-        if (it == terrains_.end()) continue;
-        it->second->draw(scene_.view.viewProjection);
-        ++stats_.drawCalls;
-    }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
-void Renderer::opaquePass() {
-    depthPrepass();
-    // Only the nearest surface of each pixel passes now; depth stays as the pre-pass left it.
-    glDepthFunc(GL_EQUAL);
-    glDepthMask(GL_FALSE);
     const size_t variant = lightVariant();
     const int points = kPointLightCounts[variant];
     // What no flash reaches first, without the flashes' lighting; then what they reach.
@@ -527,7 +512,9 @@ void Renderer::opaquePass() {
             // Planes are seen from both sides; closed shapes hide their back faces.
             if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            drawInstances(shapes_[i], first, end - first);
+            const size_t coarse = std::clamp(b.coarseFrom[flashed ? 1 : 0], first, end);
+            drawInstances(shapes_[i], first, coarse - first);
+            drawInstances(shapes_[i], coarse, end - coarse, Surface::Coarse);
             stats_.instances += static_cast<int>(end - first);
         }
     }
@@ -679,6 +666,7 @@ void Renderer::observe(World& world, int width, int height) {
     co.aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     co.shadowMapSize = options_.shadowMapSize;
     co.shadows = options_.shadows && static_cast<bool>(shadowMap_);
+    co.screenHeight = height;
     collectScene(world, co, scene_);
 }
 
