@@ -74,9 +74,9 @@ std::string describe(const ResidentBreakdown& b) {
     char text[320];
     std::snprintf(text, sizeof text,
                   "resident %.1f MB (private %.1f, of which the heap holds %.1f in use and %.1f free; "
-                  "shader compiler %.1f; GL driver %.1f; other files %.1f; shared %.1f)",
+                  "shader compiler %.1f; GL driver %.1f; other files %.1f; shared %.1f; the most so far %.1f)",
                   mb(b.resident), mb(b.anonymous), mb(b.heapInUse), mb(b.heapFree), mb(b.compiler), mb(b.driver), mb(b.files),
-                  mb(b.shared));
+                  mb(b.shared), mb(b.peak));
     return text;
 }
 

@@ -1,10 +1,11 @@
 // The primitive meshes the renderer instances: the box's sides carry the ring of vertices the
 // vertex program lifts to the foot of a wall, and its plain index list (the shadow map's) covers
-// the same faces without it.
+// the same faces without it; the round shapes' coarse surfaces keep to the shapes.
 #include "engine/render/gl/PrimitiveMeshes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -62,6 +63,43 @@ TEST(PrimitiveMeshes, TheBoxHasAFootRingAndAPlainSurfaceOfTheSameFaces) {
         EXPECT_TRUE(m.plainIndices.empty());
         for (const MeshVertex& v : m.vertices) EXPECT_EQ(v.foot, 1.0f);
     }
+}
+
+// How far a point lies outside the unit shape (negative: inside): a sphere 1 m across, a capsule
+// and a cylinder 1 m across and 2 m tall.
+float outside(MeshShape shape, Vec3 p) {
+    const float radial = std::sqrt(p.x * p.x + p.z * p.z);
+    switch (shape) {
+        case MeshShape::Sphere: return glm::length(p) - 0.5f;
+        case MeshShape::Capsule: return glm::length(Vec3(p.x, p.y - std::clamp(p.y, -0.5f, 0.5f), p.z)) - 0.5f;
+        case MeshShape::Cylinder: return std::max(radial - 0.5f, std::abs(p.y) - 1.0f);
+        default: return 0.0f;
+    }
+}
+
+// A coarse surface has fewer triangles, all facing out, its vertices on the shape and every edge
+// within 14 % of the radius inside it; the box and the plane have none.
+TEST(PrimitiveMeshes, TheCoarseRoundShapesKeepToTheShapeInFewerTriangles) {
+    for (const MeshShape shape : {MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        ASSERT_TRUE(hasCoarseShape(shape));
+        const MeshData full = makeShape(shape), coarse = makeCoarseShape(shape);
+        ASSERT_FALSE(coarse.indices.empty());
+        EXPECT_LE(static_cast<float>(coarse.indices.size()), 0.6f * static_cast<float>(full.indices.size()));
+        for (const MeshVertex& v : coarse.vertices) EXPECT_NEAR(outside(shape, v.position), 0.0f, 1e-5f);
+        float deepest = 0.0f;
+        for (size_t i = 0; i + 2 < coarse.indices.size(); i += 3) {
+            const Vec3 a = coarse.vertices[coarse.indices[i]].position, b = coarse.vertices[coarse.indices[i + 1]].position,
+                       c = coarse.vertices[coarse.indices[i + 2]].position;
+            const Vec3 n = glm::cross(b - a, c - a);
+            if (glm::length(n) < 1e-6f) continue;  // two corners at a pole: no triangle
+            EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f), 0.0f);  // wound to face out from the middle
+            for (const Vec3 mid : {(a + b) * 0.5f, (b + c) * 0.5f, (c + a) * 0.5f}) deepest = std::min(deepest, outside(shape, mid));
+        }
+        EXPECT_GT(deepest, -0.14f * 0.5f);
+    }
+    EXPECT_FALSE(hasCoarseShape(MeshShape::Box) || hasCoarseShape(MeshShape::Plane));
+    EXPECT_TRUE(makeCoarseShape(MeshShape::Box).indices.empty() && makeCoarseShape(MeshShape::Plane).indices.empty());
 }
 
 }  // namespace

@@ -70,37 +70,6 @@ TEST_F(Program, StatsReportTheMeanAndTheMostDrawCallsOfAFrame) {
     EXPECT_NE(r.err.find("20 frames at 1280x720"), std::string::npos) << r.err;
 }
 
-// --stats also says where the resident memory lies at moments of the run. On software GL the
-// renderer's warm-up builds the machine code of every state the passes draw in, so the first
-// frames and the ones after build none: the shader compiler's pages, handed back after the
-// warm-up, stay away. (A GL without such a compiler shows none at any moment.)
-TEST_F(Program, StatsBreakTheMemoryDownAndTheFramesBuildNoShaderCode) {
-    const ProgramRun r = stomptown({"--scene", "Level1", "--stats", "--frames", "40", "--trace", "-"}, dir);
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto compilerAt = [&](const std::string& moment) {
-        const std::string mark = "stomptown: memory, " + moment + ": resident ";
-        const size_t at = r.err.find(mark);
-        if (at == std::string::npos) {
-            ADD_FAILURE() << "no line for " << moment << " in\n" << r.err;
-            return -1.0;
-        }
-        const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
-        const size_t c = line.find("shader compiler ");
-        EXPECT_NE(c, std::string::npos) << line;
-        return c == std::string::npos ? -1.0 : std::atof(line.c_str() + c + 16);
-    };
-    const double opened = compilerAt("window open");
-    const double warmed = compilerAt("renderer built");
-    const double first = compilerAt("first frame drawn");
-    const double last = compilerAt("last frame");
-    ASSERT_GE(opened, 0.0);
-    if (opened == 0.0) GTEST_SKIP() << "this GL maps no shader compiler library";
-    // Building one state's code touches 20-25 MB of the compiler; loading one from the GL's
-    // own cache of built code, about 5 MB.
-    EXPECT_LE(first, warmed + 8.0) << r.err;
-    EXPECT_LE(last, warmed + 8.0) << r.err;
-}
-
 // Sets environment variables for the programs the test starts, and puts them back afterwards.
 class Environment {
 public:
@@ -122,6 +91,41 @@ public:
 private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
+
+// --stats also says where the resident memory lies at moments of the run. On software GL the
+// renderer's warm-up builds the machine code of every state the passes draw in, so the first
+// frames and the ones after build none: the shader compiler's pages, handed back after the
+// warm-up, stay away. (A GL without such a compiler shows none at any moment.) The GL's own
+// cache of built code is off, as on a machine's first run, so that a state the warm-up missed
+// costs a whole build; the scene has a terrain, the interface and shadows.
+TEST_F(Program, StatsBreakTheMemoryDownAndTheFramesBuildNoShaderCode) {
+    Environment env;
+    env.set("MESA_SHADER_CACHE_DISABLE", "true");
+    const ProgramRun r = stomptown({"--scene", "Bombardment", "--stats", "--frames", "40", "--trace", "-"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto compilerAt = [&](const std::string& moment) {
+        const std::string mark = "stomptown: memory, " + moment + ": resident ";
+        const size_t at = r.err.find(mark);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "no line for " << moment << " in\n" << r.err;
+            return -1.0;
+        }
+        const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+        const size_t c = line.find("shader compiler ");
+        EXPECT_NE(c, std::string::npos) << line;
+        return c == std::string::npos ? -1.0 : std::atof(line.c_str() + c + 16);
+    };
+    const double opened = compilerAt("window open");
+    const double warmed = compilerAt("renderer built");
+    const double first = compilerAt("first frame drawn");
+    const double last = compilerAt("last frame");
+    ASSERT_GE(opened, 0.0);
+    if (opened == 0.0) GTEST_SKIP() << "this GL maps no shader compiler library";
+    // Building one state's code touches 20-25 MB of the compiler.
+    EXPECT_LE(first, warmed + 8.0) << r.err;
+    EXPECT_LE(last, warmed + 8.0) << r.err;
+}
+
 
 // A display nobody serves: the window is not opened on SDL's offscreen fallback, the program
 // says why in one line and exits 4; asked for by SDL_VIDEODRIVER, the offscreen driver is used.

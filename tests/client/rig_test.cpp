@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace st::gl {
 namespace {
@@ -484,6 +486,80 @@ TEST(Particles, OnlyWhatAFlashReachesIsDrawnWithTheFlashes) {
                     (i < batch.flashedFrom ? before : after).push_back(b.name);
         EXPECT_EQ(before, expectBefore);
         EXPECT_EQ(after, expectAfter);
+    }
+}
+
+// Round shapes a few pixels across on screen take the coarse surface, each after the full ones of
+// its run (out of every flash's reach, or in one), in the order they came; boxes never do, and
+// without the view's height nothing does. Among the shadow casters, those a few texels across.
+TEST(FrameScene, RoundShapesAFewPixelsAcrossTakeTheCoarseSurface) {
+    const struct {
+        const char* name;
+        MeshShape shape;
+        Vec3 at;
+        float size;
+    } shapes[] = {
+        {"NearBall", MeshShape::Sphere, Vec3(0, 2, 0), 1.0f},        // 10 m off, ~30 px across
+        {"FarBall", MeshShape::Sphere, Vec3(0, 2, 90), 0.3f},        // 100 m off, ~2 px
+        {"FarLimb", MeshShape::Capsule, Vec3(1, 2, 90), 0.3f},
+        {"FarBox", MeshShape::Box, Vec3(-1, 2, 90), 0.3f},
+        {"FlashedFarBall", MeshShape::Sphere, Vec3(20, 2, 90), 0.3f},
+        {"FlashedNearBall", MeshShape::Sphere, Vec3(3, 2, 0), 1.0f},
+        {"ShadowPebble", MeshShape::Sphere, Vec3(-1, 1, -7), 0.1f},  // 3 m off, ~10 px, but tiny in the map
+    };
+    for (const int height : {720, 0}) {
+        SCOPED_TRACE(height);
+        HostOptions options;
+        Host host(options);
+        World& world = host.world();
+        eyeAt(world, Vec3(0, 2, -10));
+        GameObject& sun = world.createObject("Sun");
+        sun.transform().setRotation(glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0)));
+        sun.addComponent<Light>().kind = LightKind::Directional;
+        for (const Vec3 at : {Vec3(20, 2, 90), Vec3(3, 2, 0)}) {
+            GameObject& flash = world.createObject("Flash");
+            flash.transform().setPosition(at);
+            flash.addComponent<Light>().range = 1.0f;
+        }
+        for (size_t i = 0; i < std::size(shapes); ++i) {
+            GameObject& o = world.createObject(shapes[i].name);
+            o.transform().setPosition(shapes[i].at);
+            o.transform().setLocalScale(Vec3(shapes[i].size));
+            auto& r = o.addComponent<MeshRenderer>();
+            r.shape = shapes[i].shape;
+            r.setColor(Color{static_cast<float>(i), 0, 0, 1});
+        }
+        world.frame(1.0f / 60.0f);
+        FrameScene scene;
+        CollectOptions co;
+        co.screenHeight = height;
+        collectScene(world, co, scene);
+        ASSERT_TRUE(scene.shadows);
+        // 4 texels of the map: more than the pebble's radius, less than the near ball's.
+        ASSERT_GT(kCoarseBelowTexels * scene.shadowTexel, 0.05f);
+        ASSERT_LT(kCoarseBelowTexels * scene.shadowTexel, 0.5f);
+        auto names = [&](const std::vector<Instance>& list, size_t from, size_t to) {
+            std::vector<std::string> out;
+            for (size_t i = from; i < std::min(to, list.size()); ++i) out.push_back(shapes[static_cast<size_t>(list[i].color.r)].name);
+            return out;
+        };
+        using Names = std::vector<std::string>;
+        const ShapeBatch& balls = scene.shapes[static_cast<size_t>(MeshShape::Sphere)];
+        ASSERT_EQ(balls.opaque.size(), 5u);
+        ASSERT_EQ(balls.flashedFrom, 3u);
+        const bool lod = height > 0;
+        EXPECT_EQ(names(balls.opaque, 0, balls.coarseFrom[0]), (lod ? Names{"NearBall", "ShadowPebble"} : Names{"NearBall", "FarBall", "ShadowPebble"}));
+        EXPECT_EQ(names(balls.opaque, balls.coarseFrom[0], balls.flashedFrom), lod ? Names{"FarBall"} : Names{});
+        EXPECT_EQ(names(balls.opaque, balls.flashedFrom, balls.coarseFrom[1]), (lod ? Names{"FlashedNearBall"} : Names{"FlashedFarBall", "FlashedNearBall"}));
+        EXPECT_EQ(names(balls.opaque, balls.coarseFrom[1], balls.opaque.size()), lod ? Names{"FlashedFarBall"} : Names{});
+        const ShapeBatch& limbs = scene.shapes[static_cast<size_t>(MeshShape::Capsule)];
+        EXPECT_EQ(names(limbs.opaque, limbs.coarseFrom[0], limbs.flashedFrom), lod ? Names{"FarLimb"} : Names{});
+        const ShapeBatch& boxes = scene.shapes[static_cast<size_t>(MeshShape::Box)];
+        EXPECT_GE(boxes.coarseFrom[0], boxes.flashedFrom);
+        EXPECT_GE(boxes.coarseFrom[1], boxes.opaque.size());
+        // The casters within the shadows' reach: the near balls whole, the pebble coarse.
+        EXPECT_EQ(names(balls.shadow, 0, balls.shadowCoarseFrom), (Names{"NearBall", "FlashedNearBall"}));
+        EXPECT_EQ(names(balls.shadow, balls.shadowCoarseFrom, balls.shadow.size()), Names{"ShadowPebble"});
     }
 }
 

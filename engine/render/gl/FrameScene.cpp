@@ -17,6 +17,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/render/gl/Frustum.h"
+#include "engine/render/gl/PrimitiveMeshes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -147,21 +148,41 @@ Vec3 footfallAt(const Mat4& model, float leg, const Stride& stride, int foot) {
 // A flash lights only what lies within its range (the light falls to nothing at its edge), so
 // every opaque instance whose bounding sphere meets no flash's sphere goes first in its shape's
 // list, in the order it came, and is drawn without the flashes' lighting: each pixel of the
-// screen would otherwise pay for every flash on it.
-void splitByFlashes(FrameScene& scene) {
+// screen would otherwise pay for every flash on it. Within each of the two runs, and among the
+// shadow casters, the round shapes too small to show their full surface go last, in the order
+// they came, for the coarse one.
+void orderForDrawing(FrameScene& scene, int screenHeight) {
+    // A bounding sphere's radius on screen, in pixels, is its radius over its depth times this.
+    const float pixelsAtUnitDepth = scene.view.projection[1][1] * 0.5f * static_cast<float>(screenHeight);
     for (size_t i = 0; i < scene.shapes.size(); ++i) {
         ShapeBatch& b = scene.shapes[i];
-        const float unit = shapeRadius(static_cast<MeshShape>(i));
+        const auto shape = static_cast<MeshShape>(i);
+        const float unit = shapeRadius(shape);
+        const auto radius = [&](const Instance& in) { return unit * maxScale(in.model); };
         const auto outOfReach = [&](const Instance& in) {
             const Vec3 centre(in.model[3]);
-            const float r = unit * maxScale(in.model);
+            const float r = radius(in);
             for (const PointFlash& f : scene.flashes)
                 if (glm::distance(centre, f.position) < r + std::max(f.range, 0.001f)) return false;
             return true;
         };
-        b.flashedFrom = scene.flashes.empty()
-                            ? b.opaque.size()
-                            : static_cast<size_t>(std::stable_partition(b.opaque.begin(), b.opaque.end(), outOfReach) - b.opaque.begin());
+        const auto fullOnScreen = [&](const Instance& in) {
+            const float depth = glm::dot(Vec3(in.model[3]) - scene.view.position, scene.view.forward);
+            return depth <= 0.0f || radius(in) * pixelsAtUnitDepth >= kCoarseBelowPixels * depth;
+        };
+        const auto fullInShadowMap = [&](const Instance& in) { return radius(in) >= kCoarseBelowTexels * scene.shadowTexel; };
+        const auto begin = b.opaque.begin(), end = b.opaque.end();
+        const auto flashed = scene.flashes.empty() ? end : std::stable_partition(begin, end, outOfReach);
+        b.flashedFrom = static_cast<size_t>(flashed - begin);
+        if (!hasCoarseShape(shape) || screenHeight <= 0) {
+            b.coarseFrom = {b.flashedFrom, b.opaque.size()};
+        } else {
+            b.coarseFrom[0] = static_cast<size_t>(std::stable_partition(begin, flashed, fullOnScreen) - begin);
+            b.coarseFrom[1] = static_cast<size_t>(std::stable_partition(flashed, end, fullOnScreen) - begin);
+        }
+        b.shadowCoarseFrom = hasCoarseShape(shape) && scene.shadows
+                                 ? static_cast<size_t>(std::stable_partition(b.shadow.begin(), b.shadow.end(), fullInShadowMap) - b.shadow.begin())
+                                 : b.shadow.size();
     }
 }
 
@@ -509,7 +530,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             break;
         }
 
-    splitByFlashes(scene);
+    orderForDrawing(scene, options.screenHeight);
 }
 
 }  // namespace st::gl

@@ -10,6 +10,7 @@
 #include "engine/render/gl/ParticleLooks.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -36,11 +37,20 @@ struct ShapeBatch {
     // opaque[flashedFrom...] lie within a flash's reach; those before it are out of every
     // flash's reach and are drawn without the flashes, which would add nothing to them.
     size_t flashedFrom = 0;
+    // Within each of those two runs of opaque (out of reach, in reach), the instances from
+    // coarseFrom[run] to the run's end are a few pixels across and take the shape's coarse
+    // surface (makeCoarseShape); shadow[shadowCoarseFrom...] alike, a few texels across. Past
+    // a run's end (as they start): none.
+    std::array<size_t, 2> coarseFrom{kNoCoarse, kNoCoarse};
+    size_t shadowCoarseFrom = kNoCoarse;
+    static constexpr size_t kNoCoarse = SIZE_MAX;
     void clear() {
         opaque.clear();
         transparent.clear();
         shadow.clear();
         flashedFrom = 0;
+        coarseFrom = {kNoCoarse, kNoCoarse};
+        shadowCoarseFrom = kNoCoarse;
     }
 };
 
@@ -137,7 +147,15 @@ struct CollectOptions {
     float aspect = 16.0f / 9.0f;
     int shadowMapSize = 2048;
     bool shadows = true;
+    // The view's height in pixels: round shapes smaller on screen than a few pixels take their
+    // coarse surface. 0: every shape keeps its full one.
+    int screenHeight = 0;
 };
+
+// Below these radii (a shape's bounding sphere, in screen pixels or shadow-map texels) a round
+// shape is drawn with its coarse surface.
+constexpr float kCoarseBelowPixels = 5.0f;
+constexpr float kCoarseBelowTexels = 4.0f;
 
 // Fills `scene` (cleared first) from the world's active camera, lights, renderers, effects,
 // lines, terrains and post-process profiles.

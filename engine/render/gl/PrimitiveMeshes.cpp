@@ -153,4 +153,15 @@ MeshData makeShape(MeshShape shape) {
     return makeBox();
 }
 
+MeshData makeCoarseShape(MeshShape shape) {
+    switch (shape) {
+        case MeshShape::Sphere: return makeSphere(8, 6);
+        case MeshShape::Capsule: return makeCapsule(8, 2);
+        case MeshShape::Cylinder: return makeCylinder(8);
+        case MeshShape::Box:
+        case MeshShape::Plane: break;
+    }
+    return {};
+}
+
 }  // namespace st::gl

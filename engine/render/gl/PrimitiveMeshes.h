@@ -34,4 +34,13 @@ MeshData makeCylinder(int slices = 20);
 MeshData makePlane();
 MeshData makeShape(MeshShape shape);
 
+// The round shapes again in fewer triangles (a sphere 96 for 252, a capsule 80 for 140, a
+// cylinder 32 for 80), for what is drawn only a few pixels (or shadow-map texels) across, where
+// the finer surface is lost anyway: its vertices lie on the shape, its edges at most 14 % of the
+// radius inside it. Empty for the box and the plane.
+MeshData makeCoarseShape(MeshShape shape);
+inline bool hasCoarseShape(MeshShape shape) {
+    return shape == MeshShape::Sphere || shape == MeshShape::Capsule || shape == MeshShape::Cylinder;
+}
+
 }  // namespace st::gl

@@ -77,6 +77,7 @@ void Renderer::warmUp() {
     s.view.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 1000.0f);
     s.view.viewProjection = s.view.projection;  // the eye at the origin, looking down -z
     s.shadows = options_.shadows && static_cast<bool>(shadowMap_);
+    s.shadowViewProjection = s.view.viewProjection;  // the sun sees what the camera sees
     s.shadowRect = {0, 0, 1, 1};
     s.softParticles = s.glowParticles = {Billboard{Vec3(0.0f), 0.0f, Color{0, 0, 0, 0}}};
     s.lineTriangles.assign(3, LineVertex{Vec3(0.0f), Color{0, 0, 0, 0}});
@@ -86,15 +87,22 @@ void Renderer::warmUp() {
     s.hidden.parts = {HiddenFigures::Part{MeshShape::Box, Mat4(0.0f)}};
     s.hidden.figures = {HiddenFigures::Figure{Vec3(0, 0, -10), 1.0f, 0, 1}};
     s.vignette = 0.5f;
-    // A terrain of one flat cell of no size. The passes only look its mesh up by the pointer.
+    // A terrain of one flat cell, a metre across, in view 5 m ahead: the passes draw only the
+    // parts of a terrain in their view. Its layer map is 3 texels a side: software GL builds
+    // other code for a texture whose sides are not powers of two, and the levels' maps are not.
+    // The passes look its mesh up by the pointer alone.
     TerrainData flat;
-    flat.resize(2, 2, 1, 1, 1, Vec3(0.0f));
+    flat.resize(2, 2, 3, 3, 1, Vec3(1.0f, 0.0f, 1.0f));
+    flat.setPosition(Vec3(-0.5f, 0.0f, -5.5f));
     const auto* key = reinterpret_cast<const Terrain*>(&flat);
     terrains_[key] = std::make_unique<TerrainMesh>();
     terrains_[key]->update(flat);
     ui_.clear();
-    ui_.rect(ScreenRect{}, Color{0, 0, 0, 0});
-    if (font_.loaded()) ui_.text(font_, "0", ScreenRect{}, 6.0f, Color{0, 0, 0, 0});  // a glyph atlas bound
+    // The interface's quads lie left of the screen: drawn, so their states are built, but clipped
+    // away (a quad without colour or size would not be drawn at all).
+    const ScreenRect aside{-64.0f, 0.0f, 8.0f, 8.0f};
+    ui_.rect(aside, Color{0, 0, 0, 1});
+    if (font_.loaded()) ui_.text(font_, "0", aside, 6.0f, Color{0, 0, 0, 1});  // a glyph atlas bound
 
     auto built = [this] {
         if (!options_.afterWarmUpPass) return;
@@ -103,8 +111,7 @@ void Renderer::warmUp() {
     };
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    // The shapes, then the terrain alone, and the depth pre-pass apart from the lit pass: one
-    // program's build at a time between hand-backs.
+    // The shapes, then the terrain alone: one program's build at a time between hand-backs.
     for (const bool terrain : {false, true}) {
         for (ShapeBatch& b : s.shapes)
             b.opaque = b.transparent = b.shadow = terrain ? std::vector<Instance>{} : std::vector<Instance>{nothing};
@@ -114,8 +121,6 @@ void Renderer::warmUp() {
         built();
         glViewport(0, 0, kSide, kSide);
         glClear(GL_DEPTH_BUFFER_BIT);
-        depthPrepass();
-        built();
         for (const int count : kPointLightCounts) {
             s.flashes.assign(static_cast<size_t>(count), PointFlash{Vec3(0.0f), 1.0f, Vec3(0.0f)});
             opaquePass();
@@ -139,6 +144,28 @@ void Renderer::warmUp() {
     uiPass(kSide, kSide);
     glFinish();
     built();
+    // Then the frame's own order, twice, with something in every pass: a pass's code also
+    // depends on states that the passes before it leave behind, which the second time round
+    // meets as every frame after the first does.
+    for (ShapeBatch& b : s.shapes) b.opaque = b.transparent = b.shadow = {nothing};
+    s.terrains.assign(1, const_cast<Terrain*>(key));
+    s.flashes.clear();
+    uploadInstances();
+    for (int round = 0; round < 2; ++round) {
+        shadowContent_ = ShadowContent{};
+        shadowPass();
+        glViewport(0, 0, kSide, kSide);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        opaquePass();
+        skyPass();
+        hiddenFiguresPass(kSide, kSide);
+        linePass(s.lineTriangles, GL_TRIANGLES);
+        transparentPass();
+        particlePass();
+        vignettePass(kSide, kSide);
+        uiPass(kSide, kSide);
+        built();
+    }
 
     terrains_.erase(key);
     scene_ = FrameScene{};
@@ -178,7 +205,6 @@ void Renderer::buildPrograms() {
     std::vector<Item> items = {
         {&programs_.depth, "depth", s::depthVertex(), s::depthFragment()},
         {&programs_.depthTerrain, "depth-terrain", s::depthTerrainVertex(), s::depthFragment()},
-        {&programs_.depthView, "depth-view", s::depthViewVertex(), s::depthFragment()},
         {&programs_.sky, "sky", s::skyVertex(), s::skyFragment()},
         {&programs_.billboard, "billboard", s::billboardVertex(), s::billboardFragment()},
         {&programs_.line, "line", s::lineVertex(), s::lineFragment()},
@@ -201,18 +227,20 @@ void Renderer::buildMeshes() {
     for (int i = 0; i < kShapeCount; ++i) {
         const MeshData data = makeShape(static_cast<MeshShape>(i));
         ShapeMesh& m = shapes_[static_cast<size_t>(i)];
-        m.vertices = makeBuffer();
+        auto vertexBuffer = [](Buffer& buffer, const std::vector<MeshVertex>& vertices) {
+            buffer = makeBuffer();
+            glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+        };
+        vertexBuffer(m.vertices, data.vertices);
         m.instances = makeBuffer();
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
         // One vertex array for the full surface and, where the shape has one, one for its
-        // plain surface (the shadow map's), over the same vertices.
-        auto vertexArray = [&](VertexArray& vao, Buffer& indices, const std::vector<uint32_t>& list) {
+        // plain surface (the shadow map's), over the same vertices; one for its coarse surface.
+        auto vertexArray = [&](VertexArray& vao, Buffer& indices, const std::vector<uint32_t>& list, const Buffer& vertices) {
             vao = makeVertexArray();
             indices = makeBuffer();
             glBindVertexArray(vao.id());
-            glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
+            glBindBuffer(GL_ARRAY_BUFFER, vertices.id());
             glEnableVertexAttribArray(shaders::kPosition);
             glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
             glEnableVertexAttribArray(shaders::kNormal);
@@ -227,11 +255,17 @@ void Renderer::buildMeshes() {
                 glVertexAttribDivisor(shaders::kInstanceModel + k, 1);
             }
         };
-        vertexArray(m.vao, m.indices, data.indices);
+        vertexArray(m.vao, m.indices, data.indices, m.vertices);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         if (!data.plainIndices.empty()) {
-            vertexArray(m.plainVao, m.plainIndices, data.plainIndices);
+            vertexArray(m.plainVao, m.plainIndices, data.plainIndices, m.vertices);
             m.plainCount = static_cast<GLsizei>(data.plainIndices.size());
+        }
+        const MeshData coarse = makeCoarseShape(static_cast<MeshShape>(i));
+        if (!coarse.indices.empty()) {
+            vertexBuffer(m.coarseVertices, coarse.vertices);
+            vertexArray(m.coarseVao, m.coarseIndices, coarse.indices, m.coarseVertices);
+            m.coarseCount = static_cast<GLsizei>(coarse.indices.size());
         }
     }
 
@@ -343,11 +377,12 @@ void Renderer::setLighting(const Program& p, int pointLights) const {
     }
 }
 
-void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count, bool plain) {
+void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count, Surface surface) {
     if (count == 0) return;
-    plain = plain && mesh.plainCount > 0;
-    const GLsizei indexCount = plain ? mesh.plainCount : mesh.indexCount;
-    glBindVertexArray(plain ? mesh.plainVao.id() : mesh.vao.id());
+    if ((surface == Surface::Plain && mesh.plainCount == 0) || (surface == Surface::Coarse && mesh.coarseCount == 0))
+        surface = Surface::Full;
+    const GLsizei indexCount = surface == Surface::Plain ? mesh.plainCount : surface == Surface::Coarse ? mesh.coarseCount : mesh.indexCount;
+    glBindVertexArray(surface == Surface::Plain ? mesh.plainVao.id() : surface == Surface::Coarse ? mesh.coarseVao.id() : mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.id());
     const size_t base = first * sizeof(Instance);
     for (unsigned k = 0; k < 4; ++k)
@@ -398,6 +433,7 @@ void Renderer::shadowPass() {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);  // no colour is written, but software GL builds its code for the blend state too
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(programs_.depth.id());
@@ -409,7 +445,10 @@ void Renderer::shadowPass() {
     for (size_t i = 0; i < shapes_.size(); ++i) {
         if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        drawInstances(shapes_[i], shadowOffset_[i], scene_.shapes[i].shadow.size(), true);
+        const ShapeBatch& b = scene_.shapes[i];
+        const size_t coarse = std::min(b.shadowCoarseFrom, b.shadow.size());
+        drawInstances(shapes_[i], shadowOffset_[i], coarse, Surface::Plain);
+        drawInstances(shapes_[i], shadowOffset_[i] + coarse, b.shadow.size() - coarse, Surface::Coarse);
         stats_.shadowInstances += static_cast<int>(scene_.shapes[i].shadow.size());
     }
     glDisable(GL_CULL_FACE);
@@ -446,38 +485,15 @@ void Renderer::skyPass() {
     glDepthMask(GL_TRUE);
 }
 
-// The opaque shapes' and terrains' depth alone, so that the lit pass after it shades each pixel
-// once (software GL spends its time shading; depth alone is cheap).
-void Renderer::depthPrepass() {
+// One pass, depth and colour together. A surface as near as the one drawn before it wins, so
+// that of the surfaces at a pixel's nearest depth the last drawn shows. (A depth-only pass ahead
+// of this one would shade each pixel once, but software GL sets up and bins every triangle again
+// for it on the thread that issues the draws, and that costs more than the shading it saves.)
+void Renderer::opaquePass() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glUseProgram(programs_.depthView.id());
-    uniformMat(programs_.depthView, "uViewProj", scene_.view.viewProjection);
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-        if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        drawInstances(shapes_[i], 0, scene_.shapes[i].opaque.size());
-    }
-    glDisable(GL_CULL_FACE);
-    glUseProgram(programs_.depthTerrain.id());
-    uniformMat(programs_.depthTerrain, "uViewProj", scene_.view.viewProjection);
-    for (Terrain* t : scene_.terrains) {
-        auto it = terrains_.find(t);
-        if (it == terrains_.end()) continue;
-        it->second->draw(scene_.view.viewProjection);
-        ++stats_.drawCalls;
-    }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
-void Renderer::opaquePass() {
-    depthPrepass();
-    // Only the nearest surface of each pixel passes now; depth stays as the pre-pass left it.
-    glDepthFunc(GL_EQUAL);
-    glDepthMask(GL_FALSE);
     const size_t variant = lightVariant();
     const int points = kPointLightCounts[variant];
     // What no flash reaches first, without the flashes' lighting; then what they reach.
@@ -496,7 +512,9 @@ void Renderer::opaquePass() {
             // Planes are seen from both sides; closed shapes hide their back faces.
             if (static_cast<MeshShape>(i) == MeshShape::Plane) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            drawInstances(shapes_[i], first, end - first);
+            const size_t coarse = std::clamp(b.coarseFrom[flashed ? 1 : 0], first, end);
+            drawInstances(shapes_[i], first, coarse - first);
+            drawInstances(shapes_[i], coarse, end - coarse, Surface::Coarse);
             stats_.instances += static_cast<int>(end - first);
         }
     }
@@ -648,6 +666,7 @@ void Renderer::observe(World& world, int width, int height) {
     co.aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     co.shadowMapSize = options_.shadowMapSize;
     co.shadows = options_.shadows && static_cast<bool>(shadowMap_);
+    co.screenHeight = height;
     collectScene(world, co, scene_);
 }
 

@@ -99,13 +99,18 @@ private:
         VertexArray vao, plainVao;  // the full surface; the plain one (MeshData::plainIndices), if any
         Buffer vertices, indices, plainIndices, instances;
         GLsizei indexCount = 0, plainCount = 0;
+        // The coarse surface (makeCoarseShape) of a round shape, over vertices of its own.
+        VertexArray coarseVao;
+        Buffer coarseVertices, coarseIndices;
+        GLsizei coarseCount = 0;
     };
+    enum class Surface { Full, Plain, Coarse };
     // The lit programs come in one build per count of point lights they add up (a frame uses
     // the smallest that holds its flashes; the unused lights are dark).
     static constexpr std::array<int, 5> kPointLightCounts{0, 1, 2, 4, 8};
     struct Programs {
         std::array<Program, kPointLightCounts.size()> lit, terrain;
-        Program depth, depthTerrain, depthView, sky, billboard, line, vignette, ui;
+        Program depth, depthTerrain, sky, billboard, line, vignette, ui;
     };
 
     void buildPrograms();
@@ -115,8 +120,7 @@ private:
     void uploadInstances();
     size_t lightVariant() const;
     void setLighting(const Program& p, int pointLights) const;
-    void depthPrepass();
-    void drawInstances(ShapeMesh& mesh, size_t first, size_t count, bool plain = false);
+    void drawInstances(ShapeMesh& mesh, size_t first, size_t count, Surface surface = Surface::Full);
     void shadowPass();
     void skyPass();
     void opaquePass();

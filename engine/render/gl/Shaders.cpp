@@ -94,8 +94,7 @@ void shadowCoordinate(vec3 world, vec3 normal) {
 }
 )";
 
-// Where an instanced shape's vertex lies in the world, shared by the lit pass and the depth
-// pre-pass so that both put it on the same bit. A box's sides carry a ring of vertices (foot 2)
+// Where an instanced shape's vertex lies in the world. A box's sides carry a ring of vertices (foot 2)
 // that sits kFootRing metres above its bottom edge (or at its top, for a low box): the band
 // between that ring and the bottom edge (foot 0) is where the wall meets the ground.
 const char* kInstancePosition = R"(
@@ -220,16 +219,6 @@ layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
 invariant gl_Position;
 void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
-)";
-}
-
-// The camera's depth alone, by the lit program's own vertex code (its positions to the bit).
-std::string depthViewVertex() {
-    return std::string(kVersion) + kInstancePosition + R"(
-void main() {
-    mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uViewProj * instancePosition(m);
-}
 )";
 }
 

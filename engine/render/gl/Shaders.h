@@ -24,7 +24,6 @@ std::string terrainVertex();
 std::string terrainFragment(int pointLights, int shadowTaps);
 std::string depthVertex();
 std::string depthTerrainVertex();
-std::string depthViewVertex();
 std::string depthFragment();
 std::string skyVertex();
 std::string skyFragment();
