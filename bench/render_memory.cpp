@@ -5,8 +5,12 @@
 // set, the resident set at moments of the run (the renderer built, the first frame drawn, the
 // last frame: the steady state) and, for those, what holds it: private memory (the C heap, the
 // GL's buffers, textures and compiled code), the shader compiler's library pages, the GL
-// driver's other libraries, other files and shared memory. --frames N plays N frames instead
-// of 1,800 (30 s of game).
+// driver's other libraries, other files and shared memory. warm_up_peak_mb is the most the
+// process held up to the renderer's being built (its warm-up builds the GL's machine code),
+// peak_mb the most over the whole run. --frames N plays N frames instead of 1,800 (30 s of
+// game). --cold turns the GL's on-disk cache of built code off (Mesa's
+// MESA_SHADER_CACHE_DISABLE), as on a machine's first run, when every state's code is built
+// rather than loaded.
 #include "apps/autoplay/AutoPlayer.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/client/Client.h"
@@ -85,7 +89,10 @@ void BM_LevelWindowMemory(benchmark::State& state) {
         const ClientStats& s = client.stats();
         state.counters["peak_mb"] = mb(s.peakResident);
         for (const auto& [moment, b] : s.memory) {
-            if (moment == "renderer built") counters(state, "renderer_built", b);
+            if (moment == "renderer built") {
+                counters(state, "renderer_built", b);
+                state.counters["warm_up_peak_mb"] = mb(b.peak);
+            }
             if (moment == "first frame drawn") counters(state, "first_frame", b);
             if (moment == "last frame") counters(state, "steady", b);
         }
@@ -100,6 +107,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--cold") == 0)
+            ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);  // read when the GL starts, after this
         else
             argv[kept++] = argv[i];
     }
