@@ -41,11 +41,12 @@ LOOKS = {
                   "asphalt": (0.3, 0.28, 0.26), "pavement": (0.58, 0.52, 0.44), "country": (0.52, 0.46, 0.32),
                   "sky": (0.8, 0.7, 0.5), "sun": (38, 210), "sunColor": (1, 0.88, 0.66), "skyAmbient": (0.72, 0.64, 0.54),
                   "groundAmbient": (0.42, 0.34, 0.26)},
-    # War at nightfall: smoke-dark sky lit red, charred facades.
+    # War at nightfall: the last red light of the sun low under a violet sky, a blue dusk in the
+    # shade, charred facades; the windows and the street lamps are coming on.
     "warzone": {"facades": [(0.4, 0.36, 0.36), (0.5, 0.42, 0.38), (0.34, 0.32, 0.34), (0.56, 0.48, 0.42), (0.44, 0.38, 0.34)],
                 "asphalt": (0.16, 0.15, 0.15), "pavement": (0.36, 0.32, 0.3), "country": (0.24, 0.2, 0.18),
-                "sky": (0.46, 0.25, 0.18), "sun": (14, 230), "sunColor": (1, 0.56, 0.34), "skyAmbient": (0.64, 0.48, 0.44),
-                "groundAmbient": (0.4, 0.3, 0.24)},
+                "sky": (0.34, 0.2, 0.3), "sun": (14, 230), "sunColor": (1, 0.5, 0.3), "skyAmbient": (0.56, 0.52, 0.7),
+                "groundAmbient": (0.42, 0.3, 0.26), "time": 19.0},
 }
 
 ENEMIES = "Enemies"

@@ -193,7 +193,7 @@ TEST(CityLooks, AtNightSomeWindowsAreLitAndNothingElseChanges) {
     };
     EXPECT_EQ(glowing(day), 0);
     EXPECT_EQ(dusk.size(), day.size());  // not dark enough yet
-    // The day's parts, in their order, are all still there; the lit panes come on top of them.
+    // The day's parts, in their order, are all still there; the lit panes come among them.
     std::vector<CityPart> unlit;
     for (const CityPart& p : night)
         if (p.part.color.a <= 1.5f) unlit.push_back(p);
@@ -208,6 +208,27 @@ TEST(CityLooks, AtNightSomeWindowsAreLitAndNothingElseChanges) {
     for (size_t i = 0; i < night.size(); ++i) EXPECT_EQ(again[i].part.model, night[i].part.model);
     for (const CityPart& p : night)
         if (p.part.color.a > 1.5f) EXPECT_FALSE(p.castsShadow);
+    // A lit pane comes before the glass behind it, which then fails the depth test where the pane
+    // covers it instead of being shaded twice.
+    int covered = 0;
+    for (size_t i = 0; i < night.size(); ++i) {
+        if (night[i].part.color.a <= 1.5f) continue;
+        const Vec3 c(night[i].part.model[3]);
+        const Vec3 size(glm::length(Vec3(night[i].part.model[0])), glm::length(Vec3(night[i].part.model[1])),
+                        glm::length(Vec3(night[i].part.model[2])));
+        const int depth = size.x < size.z ? 0 : 2, across = 2 - depth;  // the tower is not turned
+        for (size_t j = 0; j + 1 < night.size(); ++j) {  // the last part is the walls
+            const Vec3 b(night[j].part.model[3]);
+            const Vec3 bs(glm::length(Vec3(night[j].part.model[0])), glm::length(Vec3(night[j].part.model[1])),
+                          glm::length(Vec3(night[j].part.model[2])));
+            const bool behind = std::abs(b[across] - c[across]) < 0.5f * bs[across] && std::abs(b.y - c.y) < 0.5f * bs.y &&
+                                std::abs(b[depth]) < std::abs(c[depth]) && std::abs(b[depth]) > std::abs(c[depth]) - 0.5f;
+            if (!behind) continue;
+            ++covered;
+            EXPECT_GT(j, i) << "pane " << i << " is drawn after the glass behind it";
+        }
+    }
+    EXPECT_GE(covered, lit);
 }
 
 }  // namespace

@@ -311,6 +311,38 @@ TEST(CharacterRig, ABlackenedBodyDarkensTheWholeFigure) {
     EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [](const RigPart& p) { return p.color.r > 0.7f; }));  // skin
 }
 
+// A brute reads at dusk against a dark street whatever colour its body is given: most of its bulk
+// is its hide and its steel, light enough to stand out, with eyes that are their own light. A
+// blackened brute goes dark all over.
+TEST(CharacterRig, ABruteIsLightOnAStreetAtDusk) {
+    struct Weighed {
+        float brightness = 0.0f, glowing = 0.0f;
+    };
+    auto weigh = [](const Color& body) {
+        std::vector<RigPart> parts;
+        buildRig(rigByName("brute"), poseFor("Idle", 0), body, parts);
+        Weighed w;
+        float total = 0.0f;
+        for (const RigPart& p : parts) {
+            const float hy = p.shape == MeshShape::Capsule || p.shape == MeshShape::Cylinder ? 2.0f : 1.0f;
+            const float bulk = glm::length(Vec3(p.model[0])) * glm::length(Vec3(p.model[1])) * hy;  // its face, seen from ahead
+            total += bulk;
+            w.brightness += bulk * std::max({p.color.r, p.color.g, p.color.b});
+            if (p.color.a > 1.5f && std::max({p.color.r, p.color.g, p.color.b}) > 0.5f) ++w.glowing;
+        }
+        w.brightness /= total;
+        return w;
+    };
+    for (const Color body : {Color{0.3f, 0.28f, 0.26f, 1}, Color{0.16f, 0.15f, 0.15f, 1}, Color{0.56f, 0.34f, 0.2f, 1}}) {
+        const Weighed w = weigh(body);
+        EXPECT_GT(w.brightness, 0.5f) << body.r;
+        EXPECT_EQ(w.glowing, 2.0f) << body.r;  // both eyes
+    }
+    const Weighed burnt = weigh(Color{0, 0, 0, 1});
+    EXPECT_LT(burnt.brightness, 0.01f);
+    EXPECT_EQ(burnt.glowing, 0.0f);
+}
+
 TEST(Particles, BurstsEndAndLoopsKeepAFlowingCount) {
     const ParticleLook& sparks = particleLook("HitSparks");
     ASSERT_FALSE(sparks.loop);

@@ -53,8 +53,10 @@ const std::vector<RigLook>& rigs() {
         giant.arms = 1.1f;
         giant.head = 0.9f;
         t.push_back(giant);
-        RigLook brute = rigLook("brute", 6.5f, 1.8f, {0.52f, 0.60f, 0.44f, 1}, {0.22f, 0.20f, 0.20f, 1});
+        // Light enough to read against a dark street at dusk: green hide, leather, bright steel.
+        RigLook brute = rigLook("brute", 6.5f, 1.8f, {0.50f, 0.74f, 0.32f, 1}, {0.50f, 0.36f, 0.24f, 1});
         brute.gloves = true;
+        brute.bare = true;
         brute.shoulders = 1.3f;
         brute.arms = 1.6f;
         brute.head = 0.7f;
@@ -579,6 +581,7 @@ const Color kGold{1.0f, 0.76f, 0.22f, 1};
 const Color kCape{0.86f, 0.12f, 0.14f, 1};
 const Color kGunMetal{0.13f, 0.13f, 0.15f, 1};
 const Color kStrap{0.10f, 0.09f, 0.08f, 1};
+const Color kSteel{0.66f, 0.68f, 0.72f, 1};
 
 }  // namespace
 
@@ -631,8 +634,8 @@ void buildRig(const RigLook& rig, const Pose& posed, const Color& body, std::vec
     const Color skin = tone(skinTone);
     const Color legs = tone(legsTone);
     const Color boots = rig.hero ? tone(kCape) : tone(Color{0.12f, 0.1f, 0.09f, 1});
-    const Color sleeves = rig.vest ? shade(legs, 1.15f, body.a) : clothes;
-    const Color hands = rig.hero ? tone(kGold) : rig.gloves ? shade(clothes, 0.45f, body.a) : skin;
+    const Color sleeves = rig.vest ? shade(legs, 1.15f, body.a) : rig.bare ? skin : clothes;
+    const Color hands = rig.hero ? tone(kGold) : rig.bare ? tone(kSteel) : rig.gloves ? shade(clothes, 0.45f, body.a) : skin;
     const size_t first = out.size();
     auto add = [&](MeshShape s, const Mat4& m, const Color& c, BodyPart what = BodyPart::Other) {
         out.push_back(RigPart{s, m, c, what});
@@ -658,13 +661,19 @@ void buildRig(const RigLook& rig, const Pose& posed, const Color& body, std::vec
         // Chest plate and its emblem.
         add(MeshShape::Box, spine * translate(0, torso * 0.72f, depth * 0.5f) * scale(shoulderW * 0.7f, torso * 0.42f, depth * 0.18f), tone(kGold));
         add(MeshShape::Box, spine * translate(0, torso * 0.74f, depth * 0.6f) * rotZ(45) * scale(torso * 0.16f, torso * 0.16f, depth * 0.1f), tone(kCape));
+    } else if (rig.bare) {
+        // The hide shows; a strap in the body colour crosses the chest from shoulder to hip.
+        add(MeshShape::Box, spine * translate(0, torso * 0.7f, 0) * scale(shoulderW, torso * 0.6f, depth), skin);
+        add(MeshShape::Box, spine * translate(0, torso * 0.66f, 0) * rotZ(38) * scale(torso * 0.16f, torso * 0.95f, depth * 1.06f), clothes);
     } else {
         add(MeshShape::Box, spine * translate(0, torso * 0.7f, 0) * scale(shoulderW, torso * 0.6f, depth), clothes);
     }
     add(MeshShape::Box, spine * translate(0, torso * 0.2f, 0) * scale(hipW + thighT, torso * 0.45f, depth * 0.9f), legs);
-    if (rig.vest || rig.hero)  // belt
+    if (rig.vest || rig.hero || rig.bare)  // belt
         add(MeshShape::Box, spine * translate(0, torso * 0.36f, 0) * scale((hipW + thighT) * 1.06f, torso * 0.1f, depth * 1.02f),
-            rig.hero ? tone(kGold) : tone(kStrap));
+            rig.hero ? tone(kGold) : rig.bare ? clothes : tone(kStrap));
+    if (rig.bare)  // its buckle
+        add(MeshShape::Box, spine * translate(0, torso * 0.36f, depth * 0.52f) * scale(torso * 0.16f, torso * 0.12f, depth * 0.08f), tone(kSteel));
 
     const Mat4 headFrame = spine * translate(0, torso, 0) * rotX(pose.headNod) * translate(0, neck + headR, 0);
     add(MeshShape::Capsule, spine * translate(0, torso + neck * 0.5f, 0) * scale(headR * 0.8f, neck, headR * 0.8f), skin);
@@ -676,6 +685,13 @@ void buildRig(const RigLook& rig, const Pose& posed, const Color& body, std::vec
         if (rig.gear == Gear::RayGun)  // a visor that glows with the gun
             add(MeshShape::Box, headFrame * translate(0, 0.15f * headR, 0.9f * headR) * scale(1.5f * headR, 0.35f * headR, 0.3f * headR),
                 tone(Color{0.45f, 1.0f, 0.95f, 1}));
+    } else if (rig.bare) {
+        // Eyes that glow under a heavy brow (their own light, while the figure is not fading).
+        add(MeshShape::Box, headFrame * translate(0, 0.28f * headR, 0.78f * headR) * scale(1.7f * headR, 0.3f * headR, 0.5f * headR),
+            shade(skin, 0.7f, body.a));
+        const Color eye = Color{1.0f * bright, 0.42f * bright, 0.1f * bright, body.a >= 1.0f ? 2.0f : body.a};
+        for (float side : {-1.0f, 1.0f})
+            add(MeshShape::Box, headFrame * translate(side * 0.38f * headR, 0.05f * headR, 0.9f * headR) * scale(0.34f * headR, 0.2f * headR, 0.2f * headR), eye);
     } else if (hairStyle >= 0) {
         add(MeshShape::Sphere, headFrame * translate(0, 0.3f * headR, -0.12f * headR) * scale(2.1f * headR, 1.7f * headR, 2.1f * headR), tone(hair));
         if (hairStyle == 1)
@@ -707,7 +723,7 @@ void buildRig(const RigLook& rig, const Pose& posed, const Color& body, std::vec
         add(MeshShape::Capsule, shoulder * translate(0, -upperArm * 0.5f, 0) * scale(armT, upperArm * 0.5f, armT), sleeves);
         if (rig.hero || rig.vest || rig.name == "brute")  // shoulder plates and pads
             add(MeshShape::Sphere, shoulder * translate(0, -armT * 0.2f, 0) * scale(armT * 2.3f, armT * 1.7f, armT * 2.3f),
-                rig.hero ? tone(kGold) : rig.vest ? clothes : tone(Color{0.30f, 0.30f, 0.32f, 1}));
+                rig.hero ? tone(kGold) : rig.vest ? clothes : tone(kSteel));
         const Mat4 elbow = shoulder * translate(0, -upperArm, 0) * swing(pose.elbowBend[i]);
         add(MeshShape::Capsule, elbow * translate(0, -foreArm * 0.5f, 0) * scale(armT * 0.85f, foreArm * 0.5f, armT * 0.85f),
             rig.hero ? tone(kGold) : skin);

@@ -30,6 +30,7 @@ struct RigLook {
     bool vest = false;          // a vest with a belt and pouches over the chest
     bool hero = false;          // cape, chest plate with an emblem, shoulder plates, gloves and boots
     bool gloves = false;        // big fists
+    bool bare = false;          // bare-chested under a strap, steel on its shoulders and fists, eyes aglow
     bool varied = false;        // skin, hair, clothes and height vary with the figure's variant
     Gear gear = Gear::None;     // carried in both hands
     float shoulders = 1.0f;     // shoulder width relative to the build

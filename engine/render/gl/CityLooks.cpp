@@ -97,26 +97,28 @@ void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& view
         b.box(at(doorAt, bottom + 3.0f, 0.6f), sized(2.6f, 0.18f, 1.2f), awning);
         b.box(at(0, bottom + ground, 0.1f), sized(fc.width + 0.3f, 0.4f, 0.2f), trim);
         if (storeys == 0) continue;
-        // Storeys: a band of glass each, split into windows by pillars that run up the face.
-        for (int k = 0; k < storeys; ++k)
-            b.box(at(0, bottom + ground + storey * (static_cast<float>(k) + 0.55f), 0.03f), sized(inner, 1.8f, 0.06f), glass);
+        // Storeys: a band of glass each, split into windows by pillars that run up the face. At
+        // night some windows are lit: panes of their own light just in front of the glass. The
+        // panes and the pillars come before the glass they cover, which then fails the depth test
+        // there before it is shaded.
         const int bays = std::max(1, static_cast<int>(inner / 3.0f));
+        const float bay = inner / static_cast<float>(bays);
+        if (night >= 0.25f)
+            for (int k = 0; k < storeys; ++k)
+                for (int j = 0; j < bays; ++j) {
+                    if (!windowLit(faceSeed, k, j)) continue;
+                    const bool cool = windowLit(faceSeed + 1u, k, j) && windowLit(faceSeed + 2u, k, j);
+                    const Color lamp = cool ? Color{0.72f, 0.84f, 1.0f, 1} : Color{1.0f, 0.8f, 0.48f, 1};
+                    const float g = 0.35f + 0.65f * night;
+                    const Color pane{glass.r + (lamp.r - glass.r) * g, glass.g + (lamp.g - glass.g) * g, glass.b + (lamp.b - glass.b) * g, 2.0f};
+                    b.box(at(-inner * 0.5f + bay * (static_cast<float>(j) + 0.5f), bottom + ground + storey * (static_cast<float>(k) + 0.55f), 0.06f),
+                          sized(std::max(0.3f, bay - 0.8f), 1.5f, 0.05f), pane);
+                }
         const float runUp = storey * static_cast<float>(storeys), mid = bottom + ground + runUp * 0.5f;
         for (int k = 1; k < bays; ++k)
             b.box(at(-inner * 0.5f + inner * static_cast<float>(k) / static_cast<float>(bays), mid, 0.06f), sized(0.5f, runUp, 0.12f), pillar);
-        if (night < 0.25f) continue;
-        // At night some windows are lit: panes of their own light just in front of the glass.
-        const float bay = inner / static_cast<float>(bays);
         for (int k = 0; k < storeys; ++k)
-            for (int j = 0; j < bays; ++j) {
-                if (!windowLit(faceSeed, k, j)) continue;
-                const bool cool = windowLit(faceSeed + 1u, k, j) && windowLit(faceSeed + 2u, k, j);
-                const Color lamp = cool ? Color{0.72f, 0.84f, 1.0f, 1} : Color{1.0f, 0.8f, 0.48f, 1};
-                const float g = 0.35f + 0.65f * night;
-                const Color pane{glass.r + (lamp.r - glass.r) * g, glass.g + (lamp.g - glass.g) * g, glass.b + (lamp.b - glass.b) * g, 2.0f};
-                b.box(at(-inner * 0.5f + bay * (static_cast<float>(j) + 0.5f), bottom + ground + storey * (static_cast<float>(k) + 0.55f), 0.06f),
-                      sized(std::max(0.3f, bay - 0.8f), 1.5f, 0.05f), pane);
-            }
+            b.box(at(0, bottom + ground + storey * (static_cast<float>(k) + 0.55f), 0.03f), sized(inner, 1.8f, 0.06f), glass);
     }
     // Roof: an edge all round and some clutter.
     const float edge = 0.9f, t = 0.45f;

@@ -211,7 +211,8 @@ void Renderer::buildPrograms() {
         {&programs_.vignette, "vignette", s::screenVertex(), s::vignetteFragment()},
         {&programs_.ui, "ui", s::uiVertex(), s::uiFragment()},
     };
-    shadowTaps_ = options_.shadowTaps == 1 || options_.shadowTaps == 4 ? options_.shadowTaps : softwareGl() ? 1 : 4;
+    softwareGl_ = softwareGl();
+    shadowTaps_ = options_.shadowTaps == 1 || options_.shadowTaps == 4 ? options_.shadowTaps : softwareGl_ ? 1 : 4;
     for (size_t i = 0; i < kPointLightCounts.size(); ++i) {
         const int points = kPointLightCounts[i];
         items.push_back({&programs_.lit[i], "lit", s::litVertex(), s::litFragment(points, shadowTaps_)});
@@ -412,14 +413,14 @@ bool Renderer::shadowUnchanged(bool terrainsEdited) {
     return false;
 }
 
-void Renderer::shadowPass() {
+bool Renderer::shadowPass() {
     if (!scene_.shadows || !shadowFbo_) {
         shadowContent_.valid = false;
-        return;
+        return false;
     }
     if (shadowUnchanged(terrainsEdited_)) {
         stats_.shadowKept = true;
-        return;
+        return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
@@ -464,6 +465,7 @@ void Renderer::shadowPass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 void Renderer::skyPass() {
@@ -661,6 +663,15 @@ void Renderer::uiPass(int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// The interface's quads for this frame, on the CPU alone (the debug overlay's go after them).
+void Renderer::layOutInterface(World& world, int width, int height) {
+    ui_.clear();
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    drawInterface(world, w, h, font_, ui_, &interface_);
+    drawMinimap(world, w, h, ui_);
+    if (const AdPlatform* ads = world.system<AdPlatform>()) drawAds(*ads, w, h, density, font_, ui_);
+}
+
 void Renderer::observe(World& world, int width, int height) {
     CollectOptions co;
     co.aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
@@ -710,7 +721,14 @@ void Renderer::render(World& world, int width, int height) {
 
     glFrontFace(GL_CW);  // the world's axes are left-handed on screen
     glCullFace(GL_BACK);
-    shadowPass();
+    const bool shadowDrawn = shadowPass();
+    // Software GL draws the map on its own threads once it is sent off. The interface is laid
+    // out meanwhile; then the frame waits for the map here: the first draw that reads a map
+    // still being drawn waits far longer for it than the frame waits here.
+    const bool awaitShadowMap = shadowDrawn && softwareGl_;
+    if (awaitShadowMap) glFlush();
+    layOutInterface(world, width, height);
+    if (awaitShadowMap) glFinish();
     lap(stats_.passes.shadow);
     glViewport(0, 0, width, height);
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
@@ -738,11 +756,7 @@ void Renderer::render(World& world, int width, int height) {
         lap(stats_.passes.transparent);
     }
 
-    ui_.clear();
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    drawInterface(world, w, h, font_, ui_, &interface_);
-    drawMinimap(world, w, h, ui_);
-    if (const AdPlatform* ads = world.system<AdPlatform>()) drawAds(*ads, w, h, density, font_, ui_);
     if (debugOverlay) {
         char caption[160];
         std::snprintf(caption, sizeof caption, "%.1f ms  |  %d draws  %d shapes  %d characters  %d culled",

@@ -121,7 +121,8 @@ private:
     size_t lightVariant() const;
     void setLighting(const Program& p, int pointLights) const;
     void drawInstances(ShapeMesh& mesh, size_t first, size_t count, Surface surface = Surface::Full);
-    void shadowPass();
+    bool shadowPass();  // whether it drew the map anew
+    void layOutInterface(World& world, int width, int height);
     void skyPass();
     void opaquePass();
     void transparentPass();
@@ -151,6 +152,7 @@ private:
     bool shadowUnchanged(bool terrainsEdited);
     bool terrainsEdited_ = false;
     int shadowTaps_ = 4;
+    bool softwareGl_ = false;  // the GL draws on the CPU (Mesa's llvmpipe or the like)
     VertexArray emptyVao_;
     VertexArray billboardVao_, lineVao_, uiVao_;
     Buffer billboardCorners_, billboardInstances_, lineVertices_, uiVertices_;
