@@ -459,7 +459,8 @@ bool Renderer::shadowPass() {
     for (Terrain* t : scene_.terrains) {
         auto it = terrains_.find(t);
         if (it == terrains_.end()) continue;
-        it->second->draw(scene_.shadowViewProjection);
+        // Each tile in the form the camera sees it in, so that it shades itself as it lies.
+        it->second->draw(scene_.shadowViewProjection, it->second->detail(scene_.view.position, terrainPixelsPerMetre_));
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -530,7 +531,7 @@ void Renderer::opaquePass() {
         if (it == terrains_.end()) continue;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, it->second->colorTexture());
-        it->second->draw(scene_.view.viewProjection);
+        it->second->draw(scene_.view.viewProjection, it->second->detail(scene_.view.position, terrainPixelsPerMetre_));
         ++stats_.drawCalls;
     }
     glActiveTexture(GL_TEXTURE0);
@@ -679,6 +680,8 @@ void Renderer::observe(World& world, int width, int height) {
     co.shadows = options_.shadows && static_cast<bool>(shadowMap_);
     co.screenHeight = height;
     collectScene(world, co, scene_);
+    // Far terrain is drawn coarse where its cells come out a few pixels wide.
+    terrainPixelsPerMetre_ = scene_.view.hasCamera ? scene_.view.projection[1][1] * 0.5f * static_cast<float>(height) : 0.0f;
 }
 
 void Renderer::render(World& world, int width, int height) {

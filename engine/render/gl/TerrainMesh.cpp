@@ -68,12 +68,60 @@ void terrainTexels(const TerrainData& d, int x0, int y0, int x1, int y1, std::ve
         }
 }
 
+namespace {
+
+// The triangles of a full tile's cells [tx, tx + tile) × [ty, ty + tile) over every step-th
+// vertex. A coarse cell with a side on the tile's border takes that side's full vertices too, as
+// a fan from a corner off those sides, wound as the full grid's cells are.
+void coarseTile(int width, int tx, int ty, int tile, int step, std::vector<uint32_t>& idx) {
+    const auto at = [&](int col, int row) { return static_cast<uint32_t>(row * width + col); };
+    const int cells = tile / step;
+    std::vector<uint32_t> ring;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const int c0 = tx + i * step, r0 = ty + j * step, c1 = c0 + step, r1 = r0 + step;
+            // The sides in the full cells' winding: a (c0, r0) to b (c0, r1) to c (c1, r1) to d (c1, r0).
+            const bool left = i == 0, far = j == cells - 1, right = i == cells - 1, near = j == 0;
+            if (!left && !far && !right && !near) {
+                const uint32_t a = at(c0, r0), b = at(c0, r1), c = at(c1, r1), d = at(c1, r0);
+                idx.insert(idx.end(), {a, b, c, a, c, d});
+                continue;
+            }
+            ring.clear();
+            auto side = [&](int fc, int fr, int dc, int dr, bool split) {  // from a corner, short of the next
+                ring.push_back(at(fc, fr));
+                if (split)
+                    for (int k = 1; k < step; ++k) ring.push_back(at(fc + dc * k, fr + dr * k));
+            };
+            side(c0, r0, 0, 1, left);
+            side(c0, r1, 1, 0, far);
+            side(c1, r1, 0, -1, right);
+            side(c1, r0, -1, 0, near);
+            // The fan's corner: one that starts no split side and ends none.
+            const bool split[4] = {left, far, right, near};
+            size_t start = 0, position = 0;
+            for (int k = 0; k < 4; ++k) {
+                if (!split[k] && !split[(k + 3) % 4]) {
+                    start = position;
+                    break;
+                }
+                position += split[k] ? static_cast<size_t>(step) : 1u;
+            }
+            const size_t n = ring.size();
+            for (size_t k = 1; k + 1 < n; ++k)
+                idx.insert(idx.end(), {ring[start], ring[(start + k) % n], ring[(start + k + 1) % n]});
+        }
+}
+
+}  // namespace
+
 std::vector<TerrainTile> terrainTiles(int width, int height, const Vec3& size, const Vec3& position, int tile,
                                       std::vector<uint32_t>& idx) {
     std::vector<TerrainTile> tiles;
     idx.clear();
     idx.reserve(static_cast<size_t>(std::max(width - 1, 0)) * static_cast<size_t>(std::max(height - 1, 0)) * 6);
     const float dx = size.x / static_cast<float>(std::max(width - 1, 1)), dz = size.z / static_cast<float>(std::max(height - 1, 1));
+    std::vector<std::pair<int, int>> origins;
     for (int ty = 0; ty + 1 < height; ty += tile)
         for (int tx = 0; tx + 1 < width; tx += tile) {
             const int x1 = std::min(tx + tile, width - 1), y1 = std::min(ty + tile, height - 1);
@@ -87,22 +135,41 @@ std::vector<TerrainTile> terrainTiles(int width, int height, const Vec3& size, c
             const Vec3 lo(position.x + static_cast<float>(tx) * dx, position.y + std::min(size.y, 0.0f), position.z + static_cast<float>(ty) * dz);
             const Vec3 hi(position.x + static_cast<float>(x1) * dx, position.y + std::max(size.y, 0.0f), position.z + static_cast<float>(y1) * dz);
             tiles.push_back(TerrainTile{glm::min(lo, hi), glm::max(lo, hi), first, static_cast<GLsizei>(idx.size()) - first});
+            origins.emplace_back(tx, ty);
         }
+    // Only whole tiles have coarse forms; a tile cut short at the grid's edge is always drawn full.
+    for (size_t s = 0; s < kCoarseSteps.size(); ++s) {
+        if (tile % kCoarseSteps[s] != 0 || tile / kCoarseSteps[s] < 2) continue;
+        for (size_t t = 0; t < tiles.size(); ++t) {
+            const auto [tx, ty] = origins[t];
+            if (tx + tile > width - 1 || ty + tile > height - 1) continue;
+            tiles[t].coarseFirst[s] = static_cast<GLsizei>(idx.size());
+            coarseTile(width, tx, ty, tile, kCoarseSteps[s], idx);
+            tiles[t].coarseCount[s] = static_cast<GLsizei>(idx.size()) - tiles[t].coarseFirst[s];
+        }
+    }
     return tiles;
 }
 
 void terrainRuns(const std::vector<TerrainTile>& tiles, const Mat4& viewProjection, std::vector<GLsizei>& firsts,
-                 std::vector<GLsizei>& counts) {
+                 std::vector<GLsizei>& counts, const TerrainDetail& detail) {
     const Planes planes = frustumPlanes(viewProjection);
     firsts.clear();
     counts.clear();
     for (const TerrainTile& t : tiles) {
         if (!boxInside(planes, t.lo, t.hi)) continue;
-        if (!counts.empty() && firsts.back() + counts.back() == t.first) {
-            counts.back() += t.count;
+        GLsizei first = t.first, count = t.count;
+        const float away = glm::distance(glm::clamp(detail.eye, t.lo, t.hi), detail.eye);
+        for (size_t s = kCoarseSteps.size(); s-- > 0;)
+            if (t.coarseCount[s] > 0 && away > detail.coarseBeyond[s]) {
+                first = t.coarseFirst[s], count = t.coarseCount[s];
+                break;
+            }
+        if (!counts.empty() && firsts.back() + counts.back() == first) {
+            counts.back() += count;
         } else {
-            firsts.push_back(t.first);
-            counts.push_back(t.count);
+            firsts.push_back(first);
+            counts.push_back(count);
         }
     }
 }
@@ -192,9 +259,19 @@ size_t TerrainMesh::update(const TerrainData& d) {
     return bytes;
 }
 
-void TerrainMesh::draw(const Mat4& viewProjection) const {
+TerrainDetail TerrainMesh::detail(const Vec3& eye, float pixelsPerMetre) const {
+    TerrainDetail d;
+    d.eye = eye;
+    const float cell = std::max(size_.x / static_cast<float>(std::max(width_ - 1, 1)), size_.z / static_cast<float>(std::max(height_ - 1, 1)));
+    if (pixelsPerMetre > 0.0f)
+        for (size_t s = 0; s < kCoarseSteps.size(); ++s)
+            d.coarseBeyond[s] = static_cast<float>(kCoarseSteps[s]) * cell * pixelsPerMetre / kCoarseTerrainPixels;
+    return d;
+}
+
+void TerrainMesh::draw(const Mat4& viewProjection, const TerrainDetail& detail) const {
     if (!vao_) return;
-    terrainRuns(tiles_, viewProjection, drawFirsts_, drawCounts_);
+    terrainRuns(tiles_, viewProjection, drawFirsts_, drawCounts_, detail);
     if (drawCounts_.empty()) return;
     drawOffsets_.clear();
     for (GLsizei f : drawFirsts_) drawOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(f) * sizeof(uint32_t)));

@@ -7,6 +7,7 @@
 #include "engine/render/gl/GlObjects.h"
 #include "engine/terrain/TerrainData.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,17 +29,32 @@ Color terrainLayerColor(int layer);
 
 // A drawing tile of a terrain's grid: a run of its index buffer and the box round it (over the
 // whole height range, so a crater or a hill never moves a tile out of its box).
+// Far off, a whole tile is drawn coarse, over every kCoarseSteps[i]-th row and column of its
+// cells, with its border still at the full grid's vertices: a tile meets its neighbours at the
+// same points whichever way either is drawn, so no gap opens between them.
+constexpr std::array<int, 2> kCoarseSteps{2, 4};
 struct TerrainTile {
     Vec3 lo, hi;
     GLsizei first, count;  // in indices
+    std::array<GLsizei, 2> coarseFirst{0, 0}, coarseCount{0, 0};  // a count of 0: the tile has no coarse form
 };
-// The grid's triangles (two a cell, `indices`) tile by tile, `tile` × `tile` cells each.
+// The grid's triangles (two a cell, `indices`) tile by tile, `tile` × `tile` cells each; then the
+// coarse forms of the tiles, each step's in the same order.
 std::vector<TerrainTile> terrainTiles(int width, int height, const Vec3& size, const Vec3& position, int tile,
                                       std::vector<uint32_t>& indices);
+// From where a terrain is seen, and how far off a tile may be drawn with each coarse step
+// (its nearest point, metres).
+struct TerrainDetail {
+    Vec3 eye{0.0f};
+    std::array<float, 2> coarseBeyond{1e30f, 1e30f};
+};
+// A coarse step is taken where its cells look narrower than this on screen (pixels).
+constexpr float kCoarseTerrainPixels = 16.0f;
 // The runs of the index buffer (first index and count) that draw every tile reaching into the
-// view volume of `viewProjection`; tiles that follow each other in the buffer share a run.
+// view volume of `viewProjection`, in the coarsest form `detail` allows; tiles that follow each
+// other in the buffer share a run.
 void terrainRuns(const std::vector<TerrainTile>& tiles, const Mat4& viewProjection, std::vector<GLsizei>& firsts,
-                 std::vector<GLsizei>& counts);
+                 std::vector<GLsizei>& counts, const TerrainDetail& detail = {});
 
 class TerrainMesh {
 public:
@@ -48,7 +64,10 @@ public:
     // Draws the tiles of the grid that may reach into the view volume of `viewProjection`: a
     // wide terrain seen from close by has most of its triangles out of view, and each would
     // still cost the GL its vertices and its clipping.
-    void draw(const Mat4& viewProjection) const;
+    void draw(const Mat4& viewProjection, const TerrainDetail& detail = {}) const;
+    // The detail for a view from `eye` whose pixels at a metre's depth span `pixelsPerMetre`
+    // (0: the full grid everywhere).
+    TerrainDetail detail(const Vec3& eye, float pixelsPerMetre) const;
     GLuint colorTexture() const { return texture_.id(); }
     bool ready() const { return static_cast<bool>(vao_); }
 
