@@ -563,6 +563,41 @@ TEST(FrameScene, RoundShapesAFewPixelsAcrossTakeTheCoarseSurface) {
     }
 }
 
+// The wide flat boxes the street and the blocks lie on come after everything else among the
+// boxes, the higher first (a pavement before the ground under it); the rest keep their order. A
+// wall, tall and long, and a small slab are not floors.
+TEST(Particles, FloorsAreDrawnAfterWhatStandsOnThem) {
+    const struct {
+        const char* name;
+        Vec3 at, size;
+    } boxes[] = {
+        {"Ground", Vec3(0, -0.5f, 0), Vec3(240, 1, 240)},
+        {"Crate", Vec3(1, 0.5f, 2), Vec3(1)},
+        {"Pavement", Vec3(0, 0.05f, 0), Vec3(35, 0.1f, 35)},
+        {"Wall", Vec3(-6, 5, 4), Vec3(0.3f, 10, 30)},
+        {"Slab", Vec3(3, 0.05f, -2), Vec3(4, 0.1f, 4)},
+        {"Square", Vec3(60, 0.04f, 0), Vec3(30, 0.08f, 30)},
+    };
+    HostOptions options;
+    Host host(options);
+    World& world = host.world();
+    eyeAt(world, Vec3(0, 30, -40), glm::angleAxis(glm::radians(35.0f), Vec3(1, 0, 0)));
+    float id = 0.0f;
+    for (const auto& b : boxes) {
+        GameObject& o = world.createObject(b.name);
+        o.transform().setPosition(b.at);
+        o.transform().setLocalScale(b.size);
+        o.addComponent<MeshRenderer>().setColor(Color{id++ / 10.0f, 0.5f, 0.5f, 1});
+    }
+    world.frame(1.0f / 60.0f);
+    FrameScene scene;
+    collectScene(world, CollectOptions{}, scene);
+    const ShapeBatch& batch = scene.shapes[static_cast<size_t>(MeshShape::Box)];
+    std::vector<std::string> order;
+    for (const Instance& in : batch.opaque) order.push_back(boxes[static_cast<size_t>(std::lround(in.color.r * 10.0f))].name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Crate", "Wall", "Slab", "Pavement", "Square", "Ground"}));
+}
+
 // A burst stays where it went off when what set it off is flung away (a bursting car, a fist
 // moving on); a continuous effect goes with its object; a burst played again goes off anew.
 TEST(Particles, ABurstStaysWhereItWentOff) {

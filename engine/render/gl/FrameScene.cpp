@@ -151,7 +151,22 @@ Vec3 footfallAt(const Mat4& model, float leg, const Stride& stride, int foot) {
 // screen would otherwise pay for every flash on it. Within each of the two runs, and among the
 // shadow casters, the round shapes too small to show their full surface go last, in the order
 // they came, for the coarse one.
+// The wide flat boxes that the street and the blocks lie on (the ground, pavements, squares) go
+// after everything else among the boxes, the higher ones first: what stands on them is drawn
+// before them, and the floor under it then fails the depth test instead of being shaded.
+void floorsLast(std::vector<Instance>& boxes) {
+    const auto standsOnSomething = [](const Instance& in) {
+        const float tall = glm::length(Vec3(in.model[1]));
+        const float wide = std::min(glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[2])));
+        return !(tall <= 1.0f && wide >= 20.0f && std::abs(in.model[1].y) >= 0.99f * tall);
+    };
+    const auto floors = std::stable_partition(boxes.begin(), boxes.end(), standsOnSomething);
+    const auto top = [](const Instance& in) { return in.model[3].y + 0.5f * in.model[1].y; };
+    std::stable_sort(floors, boxes.end(), [&](const Instance& a, const Instance& b) { return top(a) > top(b); });
+}
+
 void orderForDrawing(FrameScene& scene, int screenHeight) {
+    floorsLast(scene.shapes[static_cast<size_t>(MeshShape::Box)].opaque);
     // A bounding sphere's radius on screen, in pixels, is its radius over its depth times this.
     const float pixelsAtUnitDepth = scene.view.projection[1][1] * 0.5f * static_cast<float>(screenHeight);
     for (size_t i = 0; i < scene.shapes.size(); ++i) {
