@@ -178,8 +178,6 @@ int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int wid
     glScissor(x0, y0, x1 - x0, y1 - y0);
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
 
     glUseProgram(program_.id());
     glUniformMatrix4fv(uniform(program_, "uViewProj"), 1, GL_FALSE, &view.viewProjection[0][0]);

@@ -51,7 +51,7 @@ public:
     // Builds the pass's program and buffer; false (and nothing drawn later) when they fail.
     bool build();
     // Draws the hidden figures over the hero into the bound framebuffer, whose depth holds the
-    // opaque shapes. `vaos` and `indexCounts` are the renderer's primitive meshes by MeshShape;
+    // opaque shapes and whose stencil is clear (the frame's clear sets it to 0). `vaos` and `indexCounts` are the renderer's primitive meshes by MeshShape;
     // their instance attributes are pointed at this pass's own buffer while it draws.
     // Returns the draw calls made.
     int draw(const HiddenFigures& figures, const ViewInfo& view, int width, int height,

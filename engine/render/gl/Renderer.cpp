@@ -120,7 +120,7 @@ void Renderer::warmUp() {
         shadowPass();
         built();
         glViewport(0, 0, kSide, kSide);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        clearDepthAndStencil(0);
         for (const int count : kPointLightCounts) {
             s.flashes.assign(static_cast<size_t>(count), PointFlash{Vec3(0.0f), 1.0f, Vec3(0.0f)});
             opaquePass();
@@ -155,7 +155,7 @@ void Renderer::warmUp() {
         shadowContent_ = ShadowContent{};
         shadowPass();
         glViewport(0, 0, kSide, kSide);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        clearDepthAndStencil(0);
         opaquePass();
         skyPass();
         hiddenFiguresPass(kSide, kSide);
@@ -664,6 +664,13 @@ void Renderer::uiPass(int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void Renderer::clearDepthAndStencil(GLbitfield also) {
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | also);
+}
+
 // The interface's quads for this frame, on the CPU alone (the debug overlay's go after them).
 void Renderer::layOutInterface(World& world, int width, int height) {
     ui_.clear();
@@ -735,8 +742,10 @@ void Renderer::render(World& world, int width, int height) {
     lap(stats_.passes.shadow);
     glViewport(0, 0, width, height);
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
-    // With a camera the sky covers every pixel the objects leave, so only depth needs clearing.
-    glClear(scene_.view.hasCamera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a camera the sky covers every pixel the objects leave, so colour needs no clearing.
+    // The stencil is cleared with the depth: the two share their pixels, and clearing one alone
+    // leaves the GL the other to keep; the figures seen through the hero start from it clear.
+    clearDepthAndStencil(scene_.view.hasCamera ? 0 : GL_COLOR_BUFFER_BIT);
     lap(stats_.passes.clear);
     if (scene_.view.hasCamera) {
         opaquePass();

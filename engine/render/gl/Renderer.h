@@ -123,6 +123,7 @@ private:
     void drawInstances(ShapeMesh& mesh, size_t first, size_t count, Surface surface = Surface::Full);
     bool shadowPass();  // whether it drew the map anew
     void layOutInterface(World& world, int width, int height);
+    void clearDepthAndStencil(GLbitfield also);
     void skyPass();
     void opaquePass();
     void transparentPass();
