@@ -145,12 +145,6 @@ Vec3 footfallAt(const Mat4& model, float leg, const Stride& stride, int foot) {
     return Vec3(model[3]) + ahead * (sign * 0.22f * strideLength(leg, stride.speed)) + side * ((foot == 0 ? -0.17f : 0.17f) * leg);
 }
 
-// A flash lights only what lies within its range (the light falls to nothing at its edge), so
-// every opaque instance whose bounding sphere meets no flash's sphere goes first in its shape's
-// list, in the order it came, and is drawn without the flashes' lighting: each pixel of the
-// screen would otherwise pay for every flash on it. Within each of the two runs, and among the
-// shadow casters, the round shapes too small to show their full surface go last, in the order
-// they came, for the coarse one.
 // The wide flat boxes that the street and the blocks lie on (the ground, pavements, squares) go
 // after everything else among the boxes, the higher ones first: what stands on them is drawn
 // before them, and the floor under it then fails the depth test instead of being shaded.
@@ -165,10 +159,14 @@ void floorsLast(std::vector<Instance>& boxes) {
     std::stable_sort(floors, boxes.end(), [&](const Instance& a, const Instance& b) { return top(a) > top(b); });
 }
 
-void orderForDrawing(FrameScene& scene, int screenHeight) {
+// A flash lights only what lies within its range (the light falls to nothing at its edge), so
+// every opaque instance whose bounding sphere meets no flash's sphere goes first in its shape's
+// list, in the order it came, and is drawn without the flashes' lighting: each pixel of the
+// screen would otherwise pay for every flash on it. Within each of the two runs, and among the
+// shadow casters, the round shapes too small to show their full surface go last, in the order
+// they came, for the coarse one.
+void orderForDrawing(FrameScene& scene) {
     floorsLast(scene.shapes[static_cast<size_t>(MeshShape::Box)].opaque);
-    // A bounding sphere's radius on screen, in pixels, is its radius over its depth times this.
-    const float pixelsAtUnitDepth = scene.view.projection[1][1] * 0.5f * static_cast<float>(screenHeight);
     for (size_t i = 0; i < scene.shapes.size(); ++i) {
         ShapeBatch& b = scene.shapes[i];
         const auto shape = static_cast<MeshShape>(i);
@@ -183,13 +181,13 @@ void orderForDrawing(FrameScene& scene, int screenHeight) {
         };
         const auto fullOnScreen = [&](const Instance& in) {
             const float depth = glm::dot(Vec3(in.model[3]) - scene.view.position, scene.view.forward);
-            return depth <= 0.0f || radius(in) * pixelsAtUnitDepth >= kCoarseBelowPixels * depth;
+            return depth <= 0.0f || radius(in) * scene.pixelsPerMetre >= kCoarseBelowPixels * depth;
         };
         const auto fullInShadowMap = [&](const Instance& in) { return radius(in) >= kCoarseBelowTexels * scene.shadowTexel; };
         const auto begin = b.opaque.begin(), end = b.opaque.end();
         const auto flashed = scene.flashes.empty() ? end : std::stable_partition(begin, end, outOfReach);
         b.flashedFrom = static_cast<size_t>(flashed - begin);
-        if (!hasCoarseShape(shape) || screenHeight <= 0) {
+        if (!hasCoarseShape(shape) || scene.pixelsPerMetre <= 0.0f) {
             b.coarseFrom = {b.flashedFrom, b.opaque.size()};
         } else {
             b.coarseFrom[0] = static_cast<size_t>(std::stable_partition(begin, flashed, fullOnScreen) - begin);
@@ -339,6 +337,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     }
     if (!scene.view.hasCamera) return;
     scene.fogEnd = std::min(scene.fogEnd, scene.view.farClip);
+    scene.pixelsPerMetre = scene.view.projection[1][1] * 0.5f * static_cast<float>(std::max(options.screenHeight, 0));
 
     const Planes viewPlanes = frustumPlanes(scene.view.viewProjection);
     // Lights: the brightest directional light is the sun; point and spot lights flash (those
@@ -545,7 +544,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
             break;
         }
 
-    orderForDrawing(scene, options.screenHeight);
+    orderForDrawing(scene);
 }
 
 }  // namespace st::gl

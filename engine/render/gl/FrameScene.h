@@ -95,6 +95,9 @@ struct StepDust {
 
 struct FrameScene {
     ViewInfo view;
+    // The screen's pixels a metre spans at a metre's depth (a length on screen is its length over
+    // its depth times this); 0 without the view's height (CollectOptions::screenHeight).
+    float pixelsPerMetre = 0.0f;
     bool sunOn = false;
     Vec3 toSun{0.3f, 0.9f, 0.3f};
     Vec3 sunColor{0.0f};

@@ -380,10 +380,12 @@ void Renderer::setLighting(const Program& p, int pointLights) const {
 
 void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count, Surface surface) {
     if (count == 0) return;
-    if ((surface == Surface::Plain && mesh.plainCount == 0) || (surface == Surface::Coarse && mesh.coarseCount == 0))
-        surface = Surface::Full;
-    const GLsizei indexCount = surface == Surface::Plain ? mesh.plainCount : surface == Surface::Coarse ? mesh.coarseCount : mesh.indexCount;
-    glBindVertexArray(surface == Surface::Plain ? mesh.plainVao.id() : surface == Surface::Coarse ? mesh.coarseVao.id() : mesh.vao.id());
+    // A shape without the surface asked for is drawn with its full one.
+    const VertexArray* vao = &mesh.vao;
+    GLsizei indexCount = mesh.indexCount;
+    if (surface == Surface::Plain && mesh.plainCount > 0) vao = &mesh.plainVao, indexCount = mesh.plainCount;
+    if (surface == Surface::Coarse && mesh.coarseCount > 0) vao = &mesh.coarseVao, indexCount = mesh.coarseCount;
+    glBindVertexArray(vao->id());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.id());
     const size_t base = first * sizeof(Instance);
     for (unsigned k = 0; k < 4; ++k)
@@ -460,7 +462,7 @@ bool Renderer::shadowPass() {
         auto it = terrains_.find(t);
         if (it == terrains_.end()) continue;
         // Each tile in the form the camera sees it in, so that it shades itself as it lies.
-        it->second->draw(scene_.shadowViewProjection, it->second->detail(scene_.view.position, terrainPixelsPerMetre_));
+        it->second->draw(scene_.shadowViewProjection, it->second->detail(scene_.view.position, scene_.pixelsPerMetre));
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -531,7 +533,7 @@ void Renderer::opaquePass() {
         if (it == terrains_.end()) continue;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, it->second->colorTexture());
-        it->second->draw(scene_.view.viewProjection, it->second->detail(scene_.view.position, terrainPixelsPerMetre_));
+        it->second->draw(scene_.view.viewProjection, it->second->detail(scene_.view.position, scene_.pixelsPerMetre));
         ++stats_.drawCalls;
     }
     glActiveTexture(GL_TEXTURE0);
@@ -687,8 +689,6 @@ void Renderer::observe(World& world, int width, int height) {
     co.shadows = options_.shadows && static_cast<bool>(shadowMap_);
     co.screenHeight = height;
     collectScene(world, co, scene_);
-    // Far terrain is drawn coarse where its cells come out a few pixels wide.
-    terrainPixelsPerMetre_ = scene_.view.hasCamera ? scene_.view.projection[1][1] * 0.5f * static_cast<float>(height) : 0.0f;
 }
 
 void Renderer::render(World& world, int width, int height) {

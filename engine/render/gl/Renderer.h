@@ -153,8 +153,7 @@ private:
     bool shadowUnchanged(bool terrainsEdited);
     bool terrainsEdited_ = false;
     int shadowTaps_ = 4;
-    bool softwareGl_ = false;
-    float terrainPixelsPerMetre_ = 0.0f;  // of the view: a metre at a metre's depth, in pixels  // the GL draws on the CPU (Mesa's llvmpipe or the like)
+    bool softwareGl_ = false;  // the GL draws on the CPU (Mesa's llvmpipe or the like)
     VertexArray emptyVao_;
     VertexArray billboardVao_, lineVao_, uiVao_;
     Buffer billboardCorners_, billboardInstances_, lineVertices_, uiVertices_;

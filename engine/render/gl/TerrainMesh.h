@@ -27,12 +27,13 @@ void terrainTexels(const TerrainData& data, int x0, int y0, int x1, int y1, std:
 // The colour that stands for texture layer i.
 Color terrainLayerColor(int layer);
 
-// A drawing tile of a terrain's grid: a run of its index buffer and the box round it (over the
-// whole height range, so a crater or a hill never moves a tile out of its box).
 // Far off, a whole tile is drawn coarse, over every kCoarseSteps[i]-th row and column of its
 // cells, with its border still at the full grid's vertices: a tile meets its neighbours at the
 // same points whichever way either is drawn, so no gap opens between them.
 constexpr std::array<int, 2> kCoarseSteps{2, 4};
+// A drawing tile of a terrain's grid: a run of its index buffer and the box round it (over the
+// whole height range, so a crater or a hill never moves a tile out of its box), and its coarse
+// forms' runs.
 struct TerrainTile {
     Vec3 lo, hi;
     GLsizei first, count;  // in indices
