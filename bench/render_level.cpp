@@ -116,39 +116,47 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     gl::PassTimes sum;
     double instances = 0, shadowInstances = 0, triangles = 0, shadowArea = 0, shadowKept = 0;
     const int w = 1280, h = 720;
-    // Where a frame's wall time goes on the thread that runs it: the world's step; the render
-    // call (gathering and issuing, and the shadow map's rasterising, which software GL does in
-    // full before the map is read); the wait for the GL to finish the picture; the swap.
+    // Where a frame's wall time goes on the thread that runs it, in the client's order: the
+    // world's step; the gathering (prepare); the wait for the GL to finish the frame before and
+    // its swap, both of which the step and the gathering overlap; the passes sent off (draw:
+    // the shadow map's rasterising too, which software GL does in full before the map is read).
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    double worldMs = 0, renderMs = 0, finishMs = 0, swapMs = 0;
+    double worldMs = 0, prepareMs = 0, finishMs = 0, swapMs = 0, drawMs = 0;
+    bool pending = false;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world.frame(1.0f / 60.0f);
         const auto t1 = Clock::now();
-        renderer.render(world, w, h);
+        renderer.prepare(world, w, h);
         const auto t2 = Clock::now();
+        if (pending) glFinish();
+        const auto t3 = Clock::now();
+        if (pending) d.window->swap();
+        const auto t4 = Clock::now();
+        renderer.draw(world, w, h);
+        const auto t5 = Clock::now();
+        pending = true;
         instances += renderer.stats().instances, shadowInstances += renderer.stats().shadowInstances;
         triangles += static_cast<double>(renderer.stats().triangles);
         shadowArea += renderer.stats().shadowArea;
         shadowKept += renderer.stats().shadowKept ? 1 : 0;
-        glFinish();
-        const auto t3 = Clock::now();
-        d.window->swap();
-        const auto t4 = Clock::now();
-        worldMs += ms(t0, t1), renderMs += ms(t1, t2), finishMs += ms(t2, t3), swapMs += ms(t3, t4);
+        worldMs += ms(t0, t1), prepareMs += ms(t1, t2), finishMs += ms(t2, t3), swapMs += ms(t3, t4), drawMs += ms(t4, t5);
         const gl::PassTimes& p = renderer.stats().passes;
         sum.gather += p.gather, sum.upload += p.upload, sum.shadow += p.shadow, sum.clear += p.clear;
         sum.opaque += p.opaque, sum.sky += p.sky, sum.transparent += p.transparent, sum.interface += p.interface;
     }
+    glFinish();
+    d.window->swap();
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["shadow_taps"] = renderer.shadowTaps();
     const double frames = static_cast<double>(state.iterations());
     state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpuBefore) / frames;
     state.counters["world_ms"] = worldMs / frames;
-    state.counters["render_call_ms"] = renderMs / frames;
+    state.counters["prepare_ms"] = prepareMs / frames;
     state.counters["finish_ms"] = finishMs / frames;
     state.counters["swap_ms"] = swapMs / frames;
+    state.counters["draw_call_ms"] = drawMs / frames;
     state.counters["instances"] = instances / frames;
     state.counters["shadow_instances"] = shadowInstances / frames;
     state.counters["triangles"] = triangles / frames;

@@ -163,13 +163,20 @@ bool Client::step() {
     // drawn depends on the world alone, so a screenshot need not draw the frames before it.
     const bool last = budgetSpent(stats_.frames + 1) || quit_;
     const bool draw = !options_.drawLastFrameOnly || last;
-    if (draw) renderer_->render(world_, w, h);
+    if (draw) renderer_->prepare(world_, w, h);
     // A screenshot's figures are followed for a moment before it, so they stride as in play.
     else if (budgetSpent(stats_.frames + 1 + kFollowFrames)) renderer_->observe(world_, w, h);
+    // The frame before goes on screen only now: the GL drew it while this frame's step and
+    // gathering ran on the CPU.
+    const uint64_t swapStart = SDL_GetPerformanceCounter();
+    if (swapPending_) window_->swap();
+    swapPending_ = false;
+    const uint64_t swapEnd = SDL_GetPerformanceCounter();
+    if (draw) renderer_->draw(world_, w, h);
     if (options_.measure) glFinish();
     const uint64_t t2 = SDL_GetPerformanceCounter();
     stats_.gameMs += static_cast<double>(t1 - t0) / freq * 1000.0;
-    stats_.renderMs += static_cast<double>(t2 - t1) / freq * 1000.0;
+    stats_.renderMs += static_cast<double>((t2 - t1) - (swapEnd - swapStart)) / freq * 1000.0;
     stats_.last = renderer_->stats();
     if (draw) {
         ++stats_.drawnFrames;
@@ -196,7 +203,7 @@ bool Client::step() {
         window_->swap();
         return false;
     }
-    window_->swap();
+    swapPending_ = true;
     return true;
 }
 

@@ -106,6 +106,7 @@ private:
     uint64_t lastTick_ = 0;
     bool quit_ = false;
     bool wasSuspended_ = false;
+    bool swapPending_ = false;  // a frame drawn and sent off, not yet on screen
     bool screenshotFailed_ = false;
     size_t residentAfterRelease_ = 0;  // the resident set after the compiler's pages last went
     // Hands back the compiler's pages always, or when the resident set `now` has grown enough

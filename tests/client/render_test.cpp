@@ -139,6 +139,29 @@ TEST(Renderer, TheShadowMapIsKeptUntilACasterMoves) {
     EXPECT_TRUE(f.client->renderer().stats().shadowKept);
 }
 
+// The client gathers a frame, swaps the one before, then draws: what draw shows is the world as
+// prepare saw it (a box moved in between stays where it was), and the next frame catches up.
+TEST(Renderer, DrawShowsTheWorldAsPreparedAndTheNextFrameCatchesUp) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    f.frames(2);
+    gl::Renderer& r = f.client->renderer();
+    World& world = f.world();
+    const Vec2 at = project(world, Vec3(0, 1, 0), 1280, 720);
+    Transform& box = world.find("RedBox")->transform();
+    const Vec3 home = box.position();
+
+    r.prepare(world, 1280, 720);
+    box.setPosition(home + Vec3(0.0f, 0.0f, 30.0f));
+    r.draw(world, 1280, 720);
+    f.grab();
+    EXPECT_TRUE(reddish(f.at(static_cast<int>(at.x), static_cast<int>(at.y)))) << "drawn where it was gathered";
+
+    r.draw(world, 1280, 720);  // not prepared since the last draw: it gathers first
+    f.grab();
+    EXPECT_FALSE(reddish(f.at(static_cast<int>(at.x), static_cast<int>(at.y)))) << "gone from there once gathered again";
+}
+
 TEST(Renderer, DrawCallsFollowShapesNotObjectsOrColours) {
     ClientFixture f;
     ASSERT_TRUE(f.started);

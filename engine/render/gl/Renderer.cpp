@@ -692,7 +692,27 @@ void Renderer::observe(World& world, int width, int height) {
 }
 
 void Renderer::render(World& world, int width, int height) {
+    if (!prepared_) prepare(world, width, height);
+    draw(world, width, height);
+}
+
+void Renderer::prepare(World& world, int width, int height) {
     stats_ = RenderStats{};
+    prepared_ = false;
+    if (!ok() || width <= 0 || height <= 0) return;
+    const auto start = std::chrono::steady_clock::now();
+    observe(world, width, height);
+    stats_.objects = scene_.objects;
+    stats_.characters = scene_.characters;
+    stats_.culled = scene_.culled;
+    if (options_.timePasses)
+        stats_.passes.gather = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    prepared_ = true;
+}
+
+void Renderer::draw(World& world, int width, int height) {
+    if (!prepared_) prepare(world, width, height);
+    prepared_ = false;
     if (!ok() || width <= 0 || height <= 0) return;
     // With timePasses, each pass's time runs from the end of the one before to the GL's finishing it.
     auto last = std::chrono::steady_clock::now();
@@ -707,11 +727,6 @@ void Renderer::render(World& world, int width, int height) {
         glFinish();
         last = std::chrono::steady_clock::now();
     }
-    observe(world, width, height);
-    stats_.objects = scene_.objects;
-    stats_.characters = scene_.characters;
-    stats_.culled = scene_.culled;
-    lap(stats_.passes.gather);
 
     // Terrains: bring the GPU copies up to date (only edited blocks travel) and drop the gone.
     std::unordered_set<const Terrain*> seen;
@@ -779,6 +794,9 @@ void Renderer::render(World& world, int width, int height) {
     uiPass(width, height);
     glBindVertexArray(0);
     glUseProgram(0);
+    // Sent off now: software GL starts on the picture while the caller goes on to the next
+    // frame's step, and the swap waits for what is left of it.
+    glFlush();
     lap(stats_.passes.interface);
 }
 

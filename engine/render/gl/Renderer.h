@@ -77,8 +77,14 @@ public:
     // False when the font could not be read: text is left out.
     bool hasFont() const { return font_.loaded(); }
 
-    // Draws one frame of `width` × `height` pixels into the bound framebuffer.
+    // Draws one frame of `width` × `height` pixels into the bound framebuffer: prepare, then draw.
     void render(World& world, int width, int height);
+    // The frame's first half, on the CPU alone: what is in view, how the figures stand, the
+    // lights. It touches no GL state, so it can run while the GL still draws the frame before.
+    void prepare(World& world, int width, int height);
+    // The second half: the passes, sent off to the GL (flushed, not waited for). Prepares the
+    // frame first unless prepare was called since the last draw.
+    void draw(World& world, int width, int height);
     // Gathers the frame without drawing it: the figures' strides follow the world as if it had
     // been drawn (render does this first).
     void observe(World& world, int width, int height);
@@ -153,6 +159,7 @@ private:
     bool shadowUnchanged(bool terrainsEdited);
     bool terrainsEdited_ = false;
     int shadowTaps_ = 4;
+    bool prepared_ = false;  // prepare ran for the frame draw sends next
     bool softwareGl_ = false;  // the GL draws on the CPU (Mesa's llvmpipe or the like)
     VertexArray emptyVao_;
     VertexArray billboardVao_, lineVao_, uiVao_;
