@@ -3,6 +3,14 @@
 // walls the viewer cannot see.
 #include "engine/render/gl/CityLooks.h"
 
+#include "engine/core/World.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/FrameScene.h"
+#include "engine/render/gl/StreetLights.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -284,6 +292,130 @@ TEST(CityLooks, StreetLampsStandOnEverySideAndShineAtNightWhileTheyStand) {
         EXPECT_EQ(head[0].part.color.a > 1.5f, c.lit) << c.y << " " << c.night;
         EXPECT_EQ(streetLampLight(Vec3(3, c.y, 4), c.night) > 0.0f, c.lit);
     }
+}
+
+// Whatever a look puts on its box, and the light of a lamp, stays within
+// kDressedReach of the box's bounding sphere: the frame leaves out a box whose sphere, grown by
+// that, is out of sight.
+TEST(CityLooks, EveryPartStaysWithinItsBoxesReach) {
+    const struct {
+        const char* look;
+        Mat4 model;
+    } boxes[] = {
+        {"building", boxAt(Vec3(0, 6, 0), Vec3(16, 12, 16))},
+        {"building", boxAt(Vec3(5, 30, 2), Vec3(12, 60, 30), 30.0f)},
+        {"car", boxAt(Vec3(3, 0.75f, 4), Vec3(2, 1.5f, 4.4f), 90.0f)},
+        {"pavement", boxAt(Vec3(24, 0.05f, 24), Vec3(35, 0.1f, 35))},
+        {"plaza", boxAt(Vec3(24, 0.05f, 24), Vec3(35, 0.1f, 20))},
+        {"lane", boxAt(Vec3(24, 0.02f, 0), Vec3(20, 0.04f, 0.3f))},
+        {"lane", boxAt(Vec3(0, 0.02f, 8), Vec3(0.3f, 0.04f, 4))},
+        {"lamp", boxAt(Vec3(3, 5.75f, 4), Vec3(0.6f, 0.2f, 0.6f))},
+        {"lamp", boxAt(Vec3(3, 10.0f, 4), Vec3(0.6f, 0.2f, 0.6f))},  // the highest that shines
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.look);
+        std::vector<CityPart> parts;
+        ASSERT_TRUE(dressParts(b.look, b.model, Color{0.6f, 0.58f, 0.55f, 1}, 7, parts, 1.0f));
+        ASSERT_FALSE(parts.empty());
+        const Vec3 centre(b.model[3]);
+        const float bound = 0.5f * std::sqrt(glm::dot(Vec3(b.model[0]), Vec3(b.model[0])) + glm::dot(Vec3(b.model[1]), Vec3(b.model[1])) +
+                                             glm::dot(Vec3(b.model[2]), Vec3(b.model[2]))) +
+                            kDressedReach;
+        float farthest = 0.0f;
+        for (const CityPart& p : parts) {
+            const float hy = p.part.shape == MeshShape::Cylinder || p.part.shape == MeshShape::Capsule ? 1.0f : 0.5f;
+            for (int i = 0; i < 8; ++i) {
+                const Vec3 c(p.part.model * Vec4((i & 1) ? 0.5f : -0.5f, (i & 2) ? hy : -hy, (i & 4) ? 0.5f : -0.5f, 1));
+                farthest = std::max(farthest, glm::distance(c, centre));
+            }
+            if (p.lampHead) {  // its halo, under a metre round it, and the pool on the street below
+                const Vec3 head(p.part.model[3]);
+                farthest = std::max({farthest, glm::distance(head, centre) + 1.0f,
+                                     glm::distance(Vec3(head.x, 0.0f, head.z), centre) + kLampPoolRadius});
+            }
+        }
+        EXPECT_LE(farthest, bound);
+    }
+}
+
+// A camera at `at` looking along +Z, and a sun.
+void eyeAndSun(World& world, const Vec3& at) {
+    GameObject& eye = world.createObject("Eye");
+    eye.transform().setPosition(at);
+    eye.addComponent<Camera>();
+    GameObject& sun = world.createObject("Sun");
+    sun.transform().setRotation(glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0)));
+    sun.addComponent<Light>().kind = LightKind::Directional;
+}
+
+// The gathered frame keeps a dressed box's parts from one frame to the next and makes them again
+// when the box moves or changes colour; which walls show details follows the camera every frame.
+// A box out of sight, parts and all, is left out in one test.
+TEST(CityLooks, TheFrameKeepsADressedBoxUntilItChangesAndLeavesItOutOfSight) {
+    HostOptions options;
+    Host host(options);
+    World& world = host.world();
+    GameObject& eye = world.createObject("Eye");
+    eye.transform().setPosition(Vec3(0, 2, -10));
+    eye.addComponent<Camera>();
+    GameObject& o = world.createObject("Tower");
+    o.transform().setPosition(Vec3(0, 10, 40));
+    o.transform().setLocalScale(Vec3(16, 20, 16));
+    auto& r = o.addComponent<MeshRenderer>();
+    r.shape = MeshShape::Box;
+    r.look = "building";
+    const Color stone{0.7f, 0.6f, 0.5f, 1}, brick{0.55f, 0.3f, 0.25f, 1};
+    r.setColor(stone);
+    world.frame(1.0f / 60.0f);
+
+    FrameScene scene;
+    CollectOptions co;
+    co.shadows = false;
+    auto boxes = [&] {
+        collectScene(world, co, scene);
+        const ShapeBatch& b = scene.shapes[static_cast<size_t>(MeshShape::Box)];
+        std::vector<Instance> all(b.opaque);
+        all.insert(all.end(), b.transparent.begin(), b.transparent.end());
+        return all;
+    };
+    auto withColour = [](const std::vector<Instance>& list, const Color& c) {
+        return std::count_if(list.begin(), list.end(), [&](const Instance& i) { return i.color == c; });
+    };
+
+    const auto first = boxes();
+    ASSERT_GT(first.size(), 12u);
+    EXPECT_EQ(withColour(first, stone), 1) << "the walls";
+    boxes();
+    const auto kept = boxes();
+    ASSERT_EQ(kept.size(), first.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i].model, first[i].model);
+
+    // Moved: every part moves with it.
+    o.transform().setPosition(Vec3(0, 10, 60));
+    const auto moved = boxes();
+    ASSERT_EQ(moved.size(), first.size());
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_NEAR(glm::distance(Vec3(moved[i].model[3]), Vec3(first[i].model[3]) + Vec3(0, 0, 20)), 0.0f, 1e-3f) << i;
+
+    // Another colour: the walls take it.
+    r.setColor(brick);
+    const auto recoloured = boxes();
+    EXPECT_EQ(withColour(recoloured, brick), 1);
+    EXPECT_EQ(withColour(recoloured, stone), 0);
+
+    // Seen from a corner, two walls show their details; from the front again, one.
+    eye.transform().setPosition(Vec3(60, 2, -10));
+    eye.transform().setRotation(glm::quatLookAtLH(glm::normalize(Vec3(0, 10, 60) - Vec3(60, 2, -10)), Vec3(0, 1, 0)));
+    const auto corner = boxes();
+    EXPECT_GT(corner.size(), moved.size() + 10);
+    eye.transform().setPosition(Vec3(0, 2, -10));
+    eye.transform().setRotation(Quat(1, 0, 0, 0));
+    EXPECT_EQ(boxes().size(), moved.size());
+
+    // Behind the camera: nothing of it, one box left out.
+    o.transform().setPosition(Vec3(0, 10, -200));
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(scene.culled, 1);
 }
 
 }  // namespace

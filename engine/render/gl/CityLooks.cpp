@@ -34,12 +34,13 @@ Frame frameOf(const Mat4& model) {
 struct Builder {
     const Frame& frame;
     std::vector<CityPart>& out;
+    int8_t face = -1;  // the building's face the parts go on, if any
     // A box of `size` metres centred at `centre` in the frame.
     void box(const Vec3& centre, const Vec3& size, const Color& c, bool shadow = false) {
-        out.push_back(CityPart{RigPart{MeshShape::Box, frame.m * glm::translate(Mat4(1.0f), centre) * glm::scale(Mat4(1.0f), size), c}, shadow});
+        out.push_back(CityPart{RigPart{MeshShape::Box, frame.m * glm::translate(Mat4(1.0f), centre) * glm::scale(Mat4(1.0f), size), c}, shadow, false, face});
     }
     void shape(MeshShape s, const Mat4& local, const Color& c, bool shadow = false) {
-        out.push_back(CityPart{RigPart{s, frame.m * local, c}, shadow});
+        out.push_back(CityPart{RigPart{s, frame.m * local, c}, shadow, false, face});
     }
 };
 
@@ -48,6 +49,16 @@ struct Face {
     Vec3 out, along;
     float width, half;  // along the face; from the centre to the face
 };
+
+// The building's four faces, for a box of `s` metres: +Z, -Z, +X, -X.
+Face buildingFace(int i, const Vec3& s) {
+    switch (i) {
+        case 0: return {{0, 0, 1}, {1, 0, 0}, s.x, s.z * 0.5f};
+        case 1: return {{0, 0, -1}, {1, 0, 0}, s.x, s.z * 0.5f};
+        case 2: return {{1, 0, 0}, {0, 0, 1}, s.z, s.x * 0.5f};
+        default: return {{-1, 0, 0}, {0, 0, 1}, s.z, s.x * 0.5f};
+    }
+}
 
 // Whether window `bay` of storey `k` on a face is lit at night: its own hash, so that lighting
 // the windows changes none of the seeded choices of the day.
@@ -59,7 +70,7 @@ bool windowLit(uint32_t faceSeed, int k, int bay) {
     return h % 100u < 42u;
 }
 
-void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& viewer, float night, std::vector<CityPart>& out) {
+void building(const Frame& f, const Color& wall, uint32_t seed, float night, std::vector<CityPart>& out) {
     Builder b{f, out};
     const Vec3 s = f.size;
     const float bright = std::clamp(std::max({wall.r, wall.g, wall.b}) / 0.15f, 0.0f, 1.0f);
@@ -74,14 +85,11 @@ void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& view
     const float bottom = -s.y * 0.5f, top = s.y * 0.5f;
     constexpr float storey = 3.6f, ground = 4.2f;
     const int storeys = std::max(0, static_cast<int>((s.y - ground - 0.8f) / storey));
-    const Face faces[4] = {{{0, 0, 1}, {1, 0, 0}, s.x, s.z * 0.5f}, {{0, 0, -1}, {1, 0, 0}, s.x, s.z * 0.5f},
-                           {{1, 0, 0}, {0, 0, 1}, s.z, s.x * 0.5f}, {{-1, 0, 0}, {0, 0, 1}, s.z, s.x * 0.5f}};
-    const Vec3 seenFrom = Vec3(glm::inverse(f.m) * Vec4(viewer, 1.0f));
     for (int fi = 0; fi < 4; ++fi) {
-        const Face& fc = faces[fi];
+        const Face fc = buildingFace(fi, s);
+        b.face = static_cast<int8_t>(fi);
         // Every face draws the same number of seeded choices, so hiding one changes no other.
         const uint32_t faceSeed = next(seed);
-        if (glm::dot(seenFrom, fc.out) <= fc.half) continue;  // a wall seen from behind
         uint32_t local = faceSeed;
         auto at = [&](float along, float y, float proud) { return fc.along * along + Vec3(0, y, 0) + fc.out * (fc.half + proud); };
         auto sized = [&](float along, float height, float depth) {
@@ -121,6 +129,7 @@ void building(const Frame& f, const Color& wall, uint32_t seed, const Vec3& view
             b.box(at(0, bottom + ground + storey * (static_cast<float>(k) + 0.55f), 0.03f), sized(inner, 1.8f, 0.06f), glass);
     }
     // Roof: an edge all round and some clutter.
+    b.face = -1;
     const float edge = 0.9f, t = 0.45f;
     b.box(Vec3(0, top + edge * 0.5f, s.z * 0.5f - t * 0.5f), Vec3(s.x, edge, t), trim);
     b.box(Vec3(0, top + edge * 0.5f, -s.z * 0.5f + t * 0.5f), Vec3(s.x, edge, t), trim);
@@ -178,7 +187,7 @@ CityPart lampHead(const Mat4& model, const Color& day, float night) {
     const Color warm{1.0f, 0.88f, 0.6f, 1};
     Color c = day;
     if (on > 0.0f) c = Color{day.r + (warm.r - day.r) * on, day.g + (warm.g - day.g) * on, day.b + (warm.b - day.b) * on, 2.0f};
-    return CityPart{RigPart{MeshShape::Box, model, c}, false, true};
+    return CityPart{RigPart{MeshShape::Box, model, c}, false, true, -1};
 }
 
 // A street lamp standing at `at` on the pavement: a pole 6 m high with an arm reaching out over
@@ -325,25 +334,58 @@ float streetLampLight(const Vec3& head, float night) {
     return head.y >= 2.0f && head.y <= 10.0f ? std::clamp(night, 0.0f, 1.0f) : 0.0f;
 }
 
-bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
-              std::vector<CityPart>& out, float night) {
-    const Frame f = frameOf(model);
+DressView dressView(std::string_view look, const Mat4& model, const Vec3& viewer) {
+    DressView v;
     if (look == "lamp") {  // small, and seen lit from afar at night
-        out.push_back(lampHead(model, color, night));
-        return true;
+        v.known = true;
+        return v;
     }
-    if (look != "building" && look != "car" && look != "pavement" && look != "plaza" && look != "lane") return false;
+    if (look != "building" && look != "car" && look != "pavement" && look != "plaza" && look != "lane") return v;
+    v.known = true;
+    const Frame f = frameOf(model);
     // Far away, in the fog, the details would cost more than they show: the plain box.
     const float gap = glm::distance(Vec3(f.m[3]), viewer) - 0.5f * glm::length(f.size);
     if (gap > kDetailDistance) {
-        out.push_back(CityPart{RigPart{MeshShape::Box, model, look == "car" ? carPaint(color) : color}, true});
-        return true;
+        v.plain = true;
+        return v;
     }
-    if (look == "building") building(f, color, seed, viewer, night, out);
+    if (look == "building") {  // a wall seen from behind shows none of its details
+        const Vec3 seenFrom = Vec3(glm::inverse(f.m) * Vec4(viewer, 1.0f));
+        v.faces = 0;
+        for (int i = 0; i < 4; ++i)
+            if (const Face fc = buildingFace(i, f.size); glm::dot(seenFrom, fc.out) > fc.half) v.faces |= 1u << i;
+    }
+    return v;
+}
+
+CityPart plainPart(std::string_view look, const Mat4& model, const Color& color) {
+    return CityPart{RigPart{MeshShape::Box, model, look == "car" ? carPaint(color) : color}, true};
+}
+
+bool dressParts(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, std::vector<CityPart>& out, float night) {
+    const Frame f = frameOf(model);
+    if (look == "lamp") out.push_back(lampHead(model, color, night));
+    else if (look == "building") building(f, color, seed, night, out);
     else if (look == "car") car(f, color, out);
     else if (look == "pavement") pavement(f, color, seed, night, out);
     else if (look == "plaza") plaza(f, color, seed, night, out);
-    else lane(f, color, out);
+    else if (look == "lane") lane(f, color, out);
+    else return false;
+    return true;
+}
+
+bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
+              std::vector<CityPart>& out, float night) {
+    const DressView v = dressView(look, model, viewer);
+    if (!v.known) return false;
+    if (v.plain) {
+        out.push_back(plainPart(look, model, color));
+        return true;
+    }
+    const size_t first = out.size();
+    dressParts(look, model, color, seed, out, night);
+    auto hidden = [&](const CityPart& p) { return p.face >= 0 && !(v.faces >> p.face & 1u); };
+    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), hidden), out.end());
     return true;
 }
 

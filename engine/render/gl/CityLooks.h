@@ -29,10 +29,16 @@ namespace st::gl {
 // Boxes farther than this from the viewer (metres, from their nearest side) are drawn plain.
 constexpr float kDetailDistance = 130.0f;
 
+// How far (metres) any part of a dressed box, or the light of a lamp on it (its halo, and its
+// pool on the street below a head up to 10 m high), reaches beyond the box's bounding sphere: a
+// box whose sphere grown by this is out of sight shows nothing.
+constexpr float kDressedReach = 14.0f;
+
 struct CityPart {
     RigPart part;
     bool castsShadow = false;  // the big shapes; window panes and trims do not
     bool lampHead = false;     // a street lamp's head: at night it lights the street below it
+    int8_t face = -1;          // a building's wall detail: the face it is on (DressView::faces)
 };
 
 // A car's paint as drawn: no lighter than kCarPaintLightness (a black car would read as a hole
@@ -45,11 +51,28 @@ Color carPaint(const Color& material);
 // road is out.
 float streetLampLight(const Vec3& head, float night);
 
-// Appends the parts of `look` for a box of world matrix `model` and material colour `color`,
-// seen from `viewer` (the details of a wall that faces away from it are left out, and a box
-// beyond kDetailDistance is its plain self); returns
-// false (and appends nothing) for a look it does not know. `night` (0 by day, 1 at night) lights
-// some of a building's windows: panes whose colour is their own light (alpha 2, see Instance).
+// How a box of `look` and world matrix `model` shows from `viewer`.
+struct DressView {
+    bool known = false;     // a look dressed here
+    bool plain = false;     // beyond kDetailDistance: its plain self (plainPart)
+    unsigned faces = 0xFu;  // the faces whose details show (bit i for CityPart::face i): a building's
+                            // walls that face away from the viewer show none
+};
+DressView dressView(std::string_view look, const Mat4& model, const Vec3& viewer);
+
+// The one part a box far off is drawn as (a car in its paint).
+CityPart plainPart(std::string_view look, const Mat4& model, const Color& color);
+
+// Appends every part of `look` for a box of world matrix `model` and material colour `color`,
+// whichever way it is seen (each wall detail names its face); returns false (and appends
+// nothing) for a look it does not know. `night` (0 by day, 1 at night) lights some of a
+// building's windows: panes whose colour is their own light (alpha 2, see Instance).
+bool dressParts(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, std::vector<CityPart>& out,
+                float night = 0.0f);
+
+// The parts of `look` as seen from `viewer`: dressView's choice of dressParts' (the details of a
+// wall that faces away left out, a box beyond kDetailDistance its plain self); false (and
+// nothing appended) for a look it does not know.
 bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint32_t seed, const Vec3& viewer,
               std::vector<CityPart>& out, float night = 0.0f);
 

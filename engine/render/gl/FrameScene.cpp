@@ -75,9 +75,12 @@ struct Sorter {
     const Planes& view;
     const ShadowRegion* shadow;
     void add(MeshShape shape, const Mat4& model, const Color& color, bool castShadows) {
+        add(shape, model, color, castShadows, shapeRadius(shape) * maxScale(model));
+    }
+    // With the shape's bounding radius `r` known.
+    void add(MeshShape shape, const Mat4& model, const Color& color, bool castShadows, float r) {
         ShapeBatch& b = scene.shapes[static_cast<size_t>(shape)];
         const Vec3 centre(model[3]);
-        const float r = shapeRadius(shape) * maxScale(model);
         if (sphereInside(view, centre, r))
             (color.a < 0.999f ? b.transparent : b.opaque).push_back(Instance{model, color});
         else
@@ -286,6 +289,47 @@ ViewInfo makeView(const Vec3& position, const Quat& rotation, float fovDegrees, 
     return v;
 }
 
+// A box the city dresses: out of both views as a whole, it costs one test; far off, its plain
+// self; else its parts, made once and kept until the box moves or changes.
+void dressedBox(FrameScene& scene, const MeshRenderer* r, const DressView& view, const Mat4& model, const Planes& viewPlanes,
+                const ShadowRegion* shadow, Sorter& sorter) {
+    const Vec3 centre(model[3]);
+    const float reach =
+        0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
+                         glm::dot(Vec3(model[2]), Vec3(model[2]))) + kDressedReach;
+    const auto kept = scene.dressed.find(r);
+    if (kept != scene.dressed.end()) kept->second.seen = scene.gathering;
+    if (!sphereInside(viewPlanes, centre, reach) && !(shadow && r->castShadows && shadow->casts(centre, reach))) {
+        ++scene.culled;
+        return;
+    }
+    const Color color = r->color();
+    if (view.plain) {
+        const CityPart p = plainPart(r->look, model, color);
+        sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow);
+        return;
+    }
+    FrameScene::DressedBox& d = kept != scene.dressed.end() ? kept->second : scene.dressed[r];
+    d.seen = scene.gathering;
+    const uint32_t seed = figureVariant(r->transform());
+    if (d.parts.empty() || d.model != model || d.color != color || d.seed != seed || d.night != scene.night || d.look != r->look) {
+        d.model = model, d.color = color, d.seed = seed, d.night = scene.night, d.look = r->look;
+        d.parts.clear();
+        dressParts(r->look, model, color, seed, d.parts, scene.night);
+        d.radii.resize(d.parts.size());
+        for (size_t i = 0; i < d.parts.size(); ++i) d.radii[i] = shapeRadius(d.parts[i].part.shape) * maxScale(d.parts[i].part.model);
+    }
+    for (size_t i = 0; i < d.parts.size(); ++i) {
+        const CityPart& p = d.parts[i];
+        if (p.face >= 0 && !(view.faces >> p.face & 1u)) continue;
+        sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow, d.radii[i]);
+        // A lit lamp in view (its head or its pool) lights the street.
+        if (const Vec3 head(p.part.model[3]); p.lampHead && scene.night > 0.0f &&
+                                              sphereInside(viewPlanes, Vec3(head.x, 0.0f, head.z), kLampPoolRadius + head.y))
+            addStreetLight(scene, head, streetLampLight(head, scene.night));
+    }
+}
+
 void collectScene(World& world, const CollectOptions& options, FrameScene& scene) {
     // Keep the instance vectors' storage from frame to frame.
     for (ShapeBatch& b : scene.shapes) b.clear();
@@ -295,12 +339,14 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     auto lines = std::move(scene.lineTriangles);
     auto strides = std::move(scene.strides);
     auto bursts = std::move(scene.bursts);
+    auto dressed = std::move(scene.dressed);
     auto stepDust = std::move(scene.stepDust);
     const double strideClock = scene.strideClock;
     const unsigned gathering = scene.gathering + 1;
     scene.clear();
     scene.strides = std::move(strides);
     scene.bursts = std::move(bursts);
+    scene.dressed = std::move(dressed);
     scene.stepDust = std::move(stepDust);
     scene.strideClock = strideClock;
     scene.gathering = gathering;
@@ -434,22 +480,14 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
 
     Sorter sorter{scene, viewPlanes, scene.shadows ? &shadowRegion : nullptr};
     std::vector<RigPart> parts;
-    std::vector<CityPart> city;
     for (MeshRenderer* r : world.allOfType<MeshRenderer>()) {
         if (!r->visible()) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         ++scene.objects;
         if (r->rig.empty()) {
             if (!r->look.empty() && r->shape == MeshShape::Box) {
-                city.clear();
-                if (dressBox(r->look, model, r->color(), figureVariant(r->transform()), scene.view.position, city, scene.night)) {
-                    for (const CityPart& p : city) {
-                        sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow);
-                        // A lit lamp in view (its head or its pool) lights the street.
-                        if (const Vec3 head(p.part.model[3]); p.lampHead && scene.night > 0.0f &&
-                                                              sphereInside(viewPlanes, Vec3(head.x, 0.0f, head.z), kLampPoolRadius + head.y))
-                            addStreetLight(scene, head, streetLampLight(head, scene.night));
-                    }
+                if (const DressView dv = dressView(r->look, model, scene.view.position); dv.known) {
+                    dressedBox(scene, r, dv, model, viewPlanes, scene.shadows ? &shadowRegion : nullptr, sorter);
                     continue;
                 }
             }
@@ -530,6 +568,7 @@ void collectScene(World& world, const CollectOptions& options, FrameScene& scene
     // are forgotten.
     std::erase_if(scene.strides, [&](const auto& entry) { return entry.second.seen != scene.gathering; });
     std::erase_if(scene.bursts, [&](const auto& entry) { return entry.second.seen != scene.gathering; });
+    std::erase_if(scene.dressed, [&](const auto& entry) { return entry.second.seen != scene.gathering; });
 
     for (LineRenderer* l : world.allOfType<LineRenderer>())
         if (l->isActiveAndEnabled()) addRibbon(scene, l->worldPositions(), l->width, l->color);

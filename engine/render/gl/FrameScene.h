@@ -6,12 +6,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/gl/CharacterRig.h"
+#include "engine/render/gl/CityLooks.h"
 #include "engine/render/gl/HiddenFigures.h"
 #include "engine/render/gl/ParticleLooks.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -139,6 +141,20 @@ struct FrameScene {
         unsigned seen = 0;
     };
     std::unordered_map<const void*, BurstAnchor> bursts;
+    // The city's dressed boxes (CityLooks), by renderer: every part whichever way the box is
+    // seen, with each part's bounding radius, made again only when the box moves, changes
+    // colour or the night changes; forgotten once the renderer is gone.
+    struct DressedBox {
+        Mat4 model{1.0f};
+        Color color{};
+        uint32_t seed = 0;
+        float night = 0.0f;
+        std::string look;
+        std::vector<CityPart> parts;
+        std::vector<float> radii;
+        unsigned seen = 0;
+    };
+    std::unordered_map<const void*, DressedBox> dressed;
     std::vector<StepDust> stepDust;
     double strideClock = -1.0;
     unsigned gathering = 0;
