@@ -139,6 +139,22 @@ TEST(Renderer, TheShadowMapIsKeptUntilACasterMoves) {
     EXPECT_TRUE(f.client->renderer().stats().shadowKept);
 }
 
+// The timer's radial fill sweeps clockwise from the top over 0.65 of a turn.
+TEST(Renderer, ARadialFillSweepsClockwiseFromTheTop) {
+    ClientFixture f;
+    ASSERT_TRUE(f.started);
+    f.frames(2);
+    f.grab();
+    auto white = [](const Rgb& c) { return c.r > 220 && c.g > 220 && c.b > 220; };
+    const int cx = 490, cy = 55;  // the timer's centre, 35 px across each way
+    const struct {
+        int dx, dy;
+        bool filled;
+    } timer[] = {{14, -14, true}, {20, 0, true}, {0, 20, true}, {-20, 0, false}, {-14, -14, false}, {0, 45, false}};
+    for (const auto& t : timer)
+        EXPECT_EQ(white(f.at(cx + t.dx, cy + t.dy)), t.filled) << t.dx << "," << t.dy;
+}
+
 // The client gathers a frame, swaps the one before, then draws: what draw shows is the world as
 // prepare saw it (a box moved in between stays where it was), and the next frame catches up.
 TEST(Renderer, DrawShowsTheWorldAsPreparedAndTheNextFrameCatchesUp) {
