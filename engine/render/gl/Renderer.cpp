@@ -764,6 +764,9 @@ void Renderer::draw(World& world, int width, int height) {
     lap(stats_.passes.clear);
     if (scene_.view.hasCamera) {
         opaquePass();
+        // Software GL rasterises the opaque scene on its own threads once it is sent off, while
+        // this thread sends the rest of the frame.
+        if (softwareGl_) glFlush();
         lap(stats_.passes.opaque);
         // After the opaque objects, at the far plane: only the pixels they left are shaded.
         skyPass();
