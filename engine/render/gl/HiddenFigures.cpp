@@ -114,8 +114,9 @@ bool HiddenFigurePass::build() {
     return true;
 }
 
-int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int width, int height,
-                           const std::array<GLuint, 5>& vaos, const std::array<GLsizei, 5>& indexCounts) {
+int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int width, int height, const Meshes& hero,
+                           const Meshes& figureMeshes) {
+    const size_t shapes = hero.vaos.size();
     if (!built_ || f.heroParts.empty() || f.figures.empty() || width <= 0 || height <= 0) return 0;
     if (stencilBits() < 2) return 0;
 
@@ -141,7 +142,7 @@ int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int wid
     // Instances grouped by shape: the hero's, then the figures'.
     std::array<size_t, 5> heroFirst{}, heroCount{}, figFirst{}, figCount{};
     std::vector<PassInstance> data;
-    for (size_t s = 0; s < vaos.size(); ++s) {
+    for (size_t s = 0; s < shapes; ++s) {
         const auto shape = static_cast<MeshShape>(s);
         heroFirst[s] = data.size();
         for (const HiddenFigures::Part& p : f.heroParts)
@@ -157,10 +158,10 @@ int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int wid
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(PassInstance)), data.data(), GL_STREAM_DRAW);
 
     int calls = 0;
-    auto drawShapes = [&](const std::array<size_t, 5>& first, const std::array<size_t, 5>& count) {
-        for (size_t s = 0; s < vaos.size(); ++s) {
+    auto drawShapes = [&](const Meshes& meshes, const std::array<size_t, 5>& first, const std::array<size_t, 5>& count) {
+        for (size_t s = 0; s < shapes; ++s) {
             if (count[s] == 0) continue;
-            glBindVertexArray(vaos[s]);
+            glBindVertexArray(meshes.vaos[s]);
             glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
             const size_t base = first[s] * sizeof(PassInstance);
             for (unsigned k = 0; k < 4; ++k)
@@ -168,7 +169,7 @@ int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int wid
                                       offset(base + offsetof(PassInstance, model) + k * sizeof(Vec4)));
             glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(PassInstance),
                                   offset(base + offsetof(PassInstance, color)));
-            glDrawElementsInstanced(GL_TRIANGLES, indexCounts[s], GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count[s]));
+            glDrawElementsInstanced(GL_TRIANGLES, meshes.indexCounts[s], GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count[s]));
             ++calls;
         }
     };
@@ -193,7 +194,7 @@ int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int wid
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glUniform1f(uniform(program_, "uGrow"), 0.0f);
-    drawShapes(heroFirst, heroCount);
+    drawShapes(hero, heroFirst, heroCount);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // 2: the hidden figures' fill over it, once a pixel (the second bit marks it done).
@@ -205,12 +206,12 @@ int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int wid
     glStencilMask(0x2);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);  // 1 becomes 3 under the write mask
     setColor(fillColor);
-    drawShapes(figFirst, figCount);
+    drawShapes(figureMeshes, figFirst, figCount);
 
     // 3: the outline: the parts grown, on the hero's pixels the fill left.
     glUniform1f(uniform(program_, "uGrow"), outlineWidth);
     setColor(outlineColor);
-    drawShapes(figFirst, figCount);
+    drawShapes(figureMeshes, figFirst, figCount);
 
     glStencilMask(0xFF);
     glDisable(GL_STENCIL_TEST);
@@ -223,10 +224,14 @@ int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int wid
 }
 
 void Renderer::hiddenFiguresPass(int width, int height) {
-    std::array<GLuint, 5> vaos{};
-    std::array<GLsizei, 5> counts{};
-    for (size_t i = 0; i < shapes_.size(); ++i) vaos[i] = shapes_[i].vao.id(), counts[i] = shapes_[i].indexCount;
-    stats_.drawCalls += hiddenFigures_.draw(scene_.hidden, scene_.view, width, height, vaos, counts);
+    HiddenFigurePass::Meshes full, coarse;
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        const ShapeMesh& m = shapes_[i];
+        full.vaos[i] = m.vao.id(), full.indexCounts[i] = m.indexCount;
+        const bool round = m.coarseCount > 0;
+        coarse.vaos[i] = round ? m.coarseVao.id() : m.vao.id(), coarse.indexCounts[i] = round ? m.coarseCount : m.indexCount;
+    }
+    stats_.drawCalls += hiddenFigures_.draw(scene_.hidden, scene_.view, width, height, full, coarse);
 }
 
 }  // namespace st::gl

@@ -50,12 +50,19 @@ class HiddenFigurePass {
 public:
     // Builds the pass's program and buffer; false (and nothing drawn later) when they fail.
     bool build();
+    // The renderer's primitive meshes by MeshShape: vertex arrays and index counts. Their
+    // instance attributes are pointed at this pass's own buffer while it draws.
+    struct Meshes {
+        std::array<GLuint, 5> vaos{};
+        std::array<GLsizei, 5> indexCounts{};
+    };
     // Draws the hidden figures over the hero into the bound framebuffer, whose depth holds the
-    // opaque shapes and whose stencil is clear (the frame's clear sets it to 0). `vaos` and `indexCounts` are the renderer's primitive meshes by MeshShape;
-    // their instance attributes are pointed at this pass's own buffer while it draws.
-    // Returns the draw calls made.
-    int draw(const HiddenFigures& figures, const ViewInfo& view, int width, int height,
-             const std::array<GLuint, 5>& vaos, const std::array<GLsizei, 5>& indexCounts);
+    // opaque shapes and whose stencil is clear (the frame's clear sets it to 0): the hero with
+    // `hero`, the surfaces it is drawn with in the frame, and the figures with `figures` (a
+    // faint fill and an outline need no more than the coarse surfaces). Returns the draw calls
+    // made.
+    int draw(const HiddenFigures& figures, const ViewInfo& view, int width, int height, const Meshes& hero,
+             const Meshes& figureMeshes);
 
     float outlineWidth = 0.14f;                  // metres the outline stands out of the figure
     Color outlineColor{1.0f, 0.32f, 0.18f, 0.9f};
