@@ -117,9 +117,9 @@ void BM_LevelWindowFrame(benchmark::State& state) {
     double instances = 0, shadowInstances = 0, triangles = 0, shadowArea = 0, shadowKept = 0;
     const int w = 1280, h = 720;
     // Where a frame's wall time goes on the thread that runs it, in the client's order: the
-    // world's step; the gathering (prepare); the wait for the GL to finish the frame before and
-    // its swap, both of which the step and the gathering overlap; the passes sent off (draw:
-    // the shadow map's rasterising too, which software GL does in full before the map is read).
+    // world's step; the gathering and the shadow map sent off (prepare, sendShadows); the wait for
+    // the GL to finish the frame before and the map, and the swap, which the step and the
+    // gathering overlap; the rest of the passes sent off (draw).
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
     double worldMs = 0, prepareMs = 0, finishMs = 0, swapMs = 0, drawMs = 0;
@@ -129,6 +129,7 @@ void BM_LevelWindowFrame(benchmark::State& state) {
         world.frame(1.0f / 60.0f);
         const auto t1 = Clock::now();
         renderer.prepare(world, w, h);
+        if (!timePasses) renderer.sendShadows();  // timed passes follow one another in draw
         const auto t2 = Clock::now();
         if (pending) glFinish();
         const auto t3 = Clock::now();

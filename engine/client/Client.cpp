@@ -163,11 +163,14 @@ bool Client::step() {
     // drawn depends on the world alone, so a screenshot need not draw the frames before it.
     const bool last = budgetSpent(stats_.frames + 1) || quit_;
     const bool draw = !options_.drawLastFrameOnly || last;
-    if (draw) renderer_->prepare(world_, w, h);
+    if (draw) {
+        renderer_->prepare(world_, w, h);
+        renderer_->sendShadows();
+    }
     // A screenshot's figures are followed for a moment before it, so they stride as in play.
     else if (budgetSpent(stats_.frames + 1 + kFollowFrames)) renderer_->observe(world_, w, h);
     // The frame before goes on screen only now: the GL drew it while this frame's step and
-    // gathering ran on the CPU.
+    // gathering ran on the CPU, and then this frame's shadow map.
     const uint64_t swapStart = SDL_GetPerformanceCounter();
     if (swapPending_) window_->swap();
     swapPending_ = false;

@@ -696,38 +696,37 @@ void Renderer::render(World& world, int width, int height) {
     draw(world, width, height);
 }
 
+// With timePasses, each pass's time runs from the end of the one before to the GL's finishing it.
+void Renderer::lap(double& into) {
+    if (!options_.timePasses) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    into = std::chrono::duration<double, std::milli>(now - lapStart_).count();
+    lapStart_ = now;
+}
+
 void Renderer::prepare(World& world, int width, int height) {
     stats_ = RenderStats{};
-    prepared_ = false;
+    prepared_ = shadowsSent_ = false;
     if (!ok() || width <= 0 || height <= 0) return;
-    const auto start = std::chrono::steady_clock::now();
+    lapStart_ = std::chrono::steady_clock::now();
     observe(world, width, height);
     stats_.objects = scene_.objects;
     stats_.characters = scene_.characters;
     stats_.culled = scene_.culled;
+    layOutInterface(world, width, height);
     if (options_.timePasses)
-        stats_.passes.gather = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        stats_.passes.gather = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lapStart_).count();
     prepared_ = true;
 }
 
-void Renderer::draw(World& world, int width, int height) {
-    if (!prepared_) prepare(world, width, height);
-    prepared_ = false;
-    if (!ok() || width <= 0 || height <= 0) return;
-    // With timePasses, each pass's time runs from the end of the one before to the GL's finishing it.
-    auto last = std::chrono::steady_clock::now();
-    auto lap = [&](double& into) {
-        if (!options_.timePasses) return;
-        glFinish();
-        const auto now = std::chrono::steady_clock::now();
-        into = std::chrono::duration<double, std::milli>(now - last).count();
-        last = now;
-    };
+void Renderer::sendShadows() {
+    if (!prepared_ || shadowsSent_) return;
+    shadowsSent_ = true;
     if (options_.timePasses) {
         glFinish();
-        last = std::chrono::steady_clock::now();
+        lapStart_ = std::chrono::steady_clock::now();
     }
-
     // Terrains: bring the GPU copies up to date (only edited blocks travel) and drop the gone.
     std::unordered_set<const Terrain*> seen;
     for (Terrain* t : scene_.terrains) {
@@ -741,19 +740,25 @@ void Renderer::draw(World& world, int width, int height) {
         it = seen.count(it->first) ? std::next(it) : terrains_.erase(it);
 
     uploadInstances();
-
     lap(stats_.passes.upload);
 
     glFrontFace(GL_CW);  // the world's axes are left-handed on screen
     glCullFace(GL_BACK);
-    const bool shadowDrawn = shadowPass();
-    // Software GL draws the map on its own threads once it is sent off. The interface is laid
-    // out meanwhile; then the frame waits for the map here: the first draw that reads a map
-    // still being drawn waits far longer for it than the frame waits here.
-    const bool awaitShadowMap = shadowDrawn && softwareGl_;
-    if (awaitShadowMap) glFlush();
-    layOutInterface(world, width, height);
-    if (awaitShadowMap) glFinish();
+    shadowDrawn_ = shadowPass();
+    // Software GL draws the map on its own threads once it is sent off.
+    if (shadowDrawn_ && softwareGl_) glFlush();
+}
+
+void Renderer::draw(World& world, int width, int height) {
+    if (!prepared_) prepare(world, width, height);
+    const bool sentBefore = shadowsSent_;
+    sendShadows();
+    prepared_ = shadowsSent_ = false;
+    if (!ok() || width <= 0 || height <= 0) return;
+    // The first draw that reads a map still being drawn waits far longer for it than a wait for
+    // the GL does. A map sent before the swap of the frame before is done by now: the swap waited
+    // for it too.
+    if (shadowDrawn_ && softwareGl_ && !sentBefore) glFinish();
     lap(stats_.passes.shadow);
     glViewport(0, 0, width, height);
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);

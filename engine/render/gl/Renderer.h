@@ -13,6 +13,7 @@
 #include "engine/render/gl/UiBatch.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,11 +80,14 @@ public:
 
     // Draws one frame of `width` × `height` pixels into the bound framebuffer: prepare, then draw.
     void render(World& world, int width, int height);
-    // The frame's first half, on the CPU alone: what is in view, how the figures stand, the
-    // lights. It touches no GL state, so it can run while the GL still draws the frame before.
+    // A frame in three steps, which let software GL draw one frame while the next is worked out:
+    // prepare, on the CPU alone (what is in view, how the figures stand, the lights, the
+    // interface's layout), touches no GL state and can run while the GL still draws the frame
+    // before; sendShadows sends the instances and the shadow map off, before the frame before is
+    // swapped, whose wait then covers the map's drawing; draw sends the rest (flushed, not waited
+    // for). draw prepares the frame and sends its shadows itself when they have not been.
     void prepare(World& world, int width, int height);
-    // The second half: the passes, sent off to the GL (flushed, not waited for). Prepares the
-    // frame first unless prepare was called since the last draw.
+    void sendShadows();
     void draw(World& world, int width, int height);
     // Gathers the frame without drawing it: the figures' strides follow the world as if it had
     // been drawn (render does this first).
@@ -159,7 +163,11 @@ private:
     bool shadowUnchanged(bool terrainsEdited);
     bool terrainsEdited_ = false;
     int shadowTaps_ = 4;
-    bool prepared_ = false;  // prepare ran for the frame draw sends next
+    bool prepared_ = false;     // prepare ran for the frame draw sends next
+    bool shadowsSent_ = false;  // and sendShadows
+    bool shadowDrawn_ = false;  // the shadow map was drawn anew for it
+    std::chrono::steady_clock::time_point lapStart_;  // timePasses: the end of the last pass timed
+    void lap(double& into);
     bool softwareGl_ = false;  // the GL draws on the CPU (Mesa's llvmpipe or the like)
     VertexArray emptyVao_;
     VertexArray billboardVao_, lineVao_, uiVao_;
