@@ -81,11 +81,13 @@ void Renderer::warmUp() {
     s.shadowRect = {0, 0, 1, 1};
     s.softParticles = s.glowParticles = {Billboard{Vec3(0.0f), 0.0f, Color{0, 0, 0, 0}}};
     s.lineTriangles.assign(3, LineVertex{Vec3(0.0f), Color{0, 0, 0, 0}});
-    s.hidden.heroParts = {HiddenFigures::Part{MeshShape::Box, Mat4(0.0f)}};
+    // The figures behind the hero take the round shapes' coarse surfaces, whose vertices are laid
+    // out apart from the full ones': a box and a ball for each.
+    s.hidden.heroParts = {HiddenFigures::Part{MeshShape::Box, Mat4(0.0f)}, HiddenFigures::Part{MeshShape::Sphere, Mat4(0.0f)}};
     s.hidden.heroCentre = Vec3(0, 0, -5);
     s.hidden.heroRadius = 1.0f;
-    s.hidden.parts = {HiddenFigures::Part{MeshShape::Box, Mat4(0.0f)}};
-    s.hidden.figures = {HiddenFigures::Figure{Vec3(0, 0, -10), 1.0f, 0, 1}};
+    s.hidden.parts = s.hidden.heroParts;
+    s.hidden.figures = {HiddenFigures::Figure{Vec3(0, 0, -10), 1.0f, 0, 2}};
     s.vignette = 0.5f;
     // A terrain of one flat cell, a metre across, in view 5 m ahead: the passes draw only the
     // parts of a terrain in their view. Its layer map is 3 texels a side: software GL builds
