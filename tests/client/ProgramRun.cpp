@@ -12,7 +12,8 @@ ProgramRun stomptown(std::vector<std::string> args, const std::filesystem::path&
     args.insert(args.begin(), STOMPTOWN_BINARY_DIR "/apps/stomptown/stomptown");
     args.insert(args.end(), {"--data-dir", dir.string(), "--no-audio"});
     ProgramRun r;
-    r.status = runChild(args, "/dev/null", dir / "stderr.txt");
+    r.status = runChild(args, dir / "stdout.txt", dir / "stderr.txt");
+    r.out = readWholeFile(dir / "stdout.txt");
     r.err = readWholeFile(dir / "stderr.txt");
     return r;
 }

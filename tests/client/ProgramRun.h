@@ -13,11 +13,11 @@ namespace st::test {
 
 struct ProgramRun {
     int status = -1;
-    std::string err;
+    std::string out, err;
 };
 
 // Runs stomptown with `args` plus its settings store in `dir` and no audio device; standard
-// output is dropped, standard error kept.
+// output and standard error are kept.
 ProgramRun stomptown(std::vector<std::string> args, const std::filesystem::path& dir);
 
 struct Png {

@@ -95,35 +95,51 @@ private:
 // --stats also says where the resident memory lies at moments of the run. On software GL the
 // renderer's warm-up builds the machine code of every state the passes draw in, so the first
 // frames and the ones after build none: the shader compiler's pages, handed back after the
-// warm-up, stay away. (A GL without such a compiler shows none at any moment.) The GL's own
-// cache of built code is off, as on a machine's first run, so that a state the warm-up missed
-// costs a whole build; the scene has a terrain, the interface and shadows.
+// warm-up, stay away, and no frame holds more than the warm-up did (a build in play would, on top
+// of the level). (A GL without such a compiler shows none at any moment.) The GL's own cache of
+// built code is off, as on a machine's first run, so that a state the warm-up missed costs a
+// whole build. Bombardment has a terrain, the interface and shadows; in Level10 the bot soon
+// has soldiers behind the giant, seen through him.
 TEST_F(Program, StatsBreakTheMemoryDownAndTheFramesBuildNoShaderCode) {
     Environment env;
     env.set("MESA_SHADER_CACHE_DISABLE", "true");
-    const ProgramRun r = stomptown({"--scene", "Bombardment", "--stats", "--frames", "40", "--trace", "-"}, dir);
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto compilerAt = [&](const std::string& moment) {
-        const std::string mark = "stomptown: memory, " + moment + ": resident ";
-        const size_t at = r.err.find(mark);
-        if (at == std::string::npos) {
-            ADD_FAILURE() << "no line for " << moment << " in\n" << r.err;
-            return -1.0;
-        }
-        const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
-        const size_t c = line.find("shader compiler ");
-        EXPECT_NE(c, std::string::npos) << line;
-        return c == std::string::npos ? -1.0 : std::atof(line.c_str() + c + 16);
+    const struct {
+        std::vector<std::string> args;
+        int status;  // the bot's 5: stopped before the level's end
+    } runs[] = {
+        {{"--scene", "Bombardment", "--stats", "--frames", "40", "--trace", "-"}, 0},
+        {{"--scene", "Level10", "--autoplay", "--stats", "--frames", "60"}, 5},
     };
-    const double opened = compilerAt("window open");
-    const double warmed = compilerAt("renderer built");
-    const double first = compilerAt("first frame drawn");
-    const double last = compilerAt("last frame");
-    ASSERT_GE(opened, 0.0);
-    if (opened == 0.0) GTEST_SKIP() << "this GL maps no shader compiler library";
-    // Building one state's code touches 20-25 MB of the compiler.
-    EXPECT_LE(first, warmed + 8.0) << r.err;
-    EXPECT_LE(last, warmed + 8.0) << r.err;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.args[1]);
+        const ProgramRun r = stomptown(run.args, dir);
+        ASSERT_EQ(r.status, run.status) << r.err;
+        const std::string said = r.err + r.out;  // the bot's runs report on standard output
+        auto figureAt = [&](const std::string& moment, const std::string& what) {
+            const std::string mark = "stomptown: memory, " + moment + ": resident ";
+            const size_t at = said.find(mark);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << "no line for " << moment << " in\n" << said;
+                return -1.0;
+            }
+            const std::string line = said.substr(at, said.find('\n', at) - at);
+            const size_t c = line.find(what);
+            EXPECT_NE(c, std::string::npos) << line;
+            return c == std::string::npos ? -1.0 : std::atof(line.c_str() + c + what.size());
+        };
+        const double opened = figureAt("window open", "shader compiler ");
+        const double warmed = figureAt("renderer built", "shader compiler ");
+        const double first = figureAt("first frame drawn", "shader compiler ");
+        const double last = figureAt("last frame", "shader compiler ");
+        ASSERT_GE(opened, 0.0);
+        if (opened == 0.0) GTEST_SKIP() << "this GL maps no shader compiler library";
+        // Building one state's code touches 20-25 MB of the compiler.
+        EXPECT_LE(first, warmed + 8.0) << said;
+        EXPECT_LE(last, warmed + 8.0) << said;
+#if !defined(__SANITIZE_ADDRESS__)  // a sanitizer's build holds on to freed memory: its resident set grows anyway
+        EXPECT_LE(figureAt("last frame", "the most so far "), figureAt("renderer built", "the most so far ") + 6.0) << said;
+#endif
+    }
 }
 
 
