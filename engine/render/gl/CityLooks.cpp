@@ -384,8 +384,8 @@ bool dressBox(std::string_view look, const Mat4& model, const Color& color, uint
     }
     const size_t first = out.size();
     dressParts(look, model, color, seed, out, night);
-    auto hidden = [&](const CityPart& p) { return p.face >= 0 && !(v.faces >> p.face & 1u); };
-    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), hidden), out.end());
+    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [&](const CityPart& p) { return !v.shows(p); }),
+              out.end());
     return true;
 }
 

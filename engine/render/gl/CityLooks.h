@@ -57,6 +57,8 @@ struct DressView {
     bool plain = false;     // beyond kDetailDistance: its plain self (plainPart)
     unsigned faces = 0xFu;  // the faces whose details show (bit i for CityPart::face i): a building's
                             // walls that face away from the viewer show none
+    // Whether a part of the box's (dressParts) shows from the viewer.
+    bool shows(const CityPart& p) const { return p.face < 0 || (faces >> p.face & 1u) != 0; }
 };
 DressView dressView(std::string_view look, const Mat4& model, const Vec3& viewer);
 

@@ -297,8 +297,8 @@ void dressedBox(FrameScene& scene, const MeshRenderer* r, const DressView& view,
     const float reach =
         0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
                          glm::dot(Vec3(model[2]), Vec3(model[2]))) + kDressedReach;
-    const auto kept = scene.dressed.find(r);
-    if (kept != scene.dressed.end()) kept->second.seen = scene.gathering;
+    // Kept while the renderer is there, in sight or not.
+    if (const auto kept = scene.dressed.find(r); kept != scene.dressed.end()) kept->second.seen = scene.gathering;
     if (!sphereInside(viewPlanes, centre, reach) && !(shadow && r->castShadows && shadow->casts(centre, reach))) {
         ++scene.culled;
         return;
@@ -309,7 +309,7 @@ void dressedBox(FrameScene& scene, const MeshRenderer* r, const DressView& view,
         sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow);
         return;
     }
-    FrameScene::DressedBox& d = kept != scene.dressed.end() ? kept->second : scene.dressed[r];
+    FrameScene::DressedBox& d = scene.dressed[r];
     d.seen = scene.gathering;
     const uint32_t seed = figureVariant(r->transform());
     if (d.parts.empty() || d.model != model || d.color != color || d.seed != seed || d.night != scene.night || d.look != r->look) {
@@ -321,7 +321,7 @@ void dressedBox(FrameScene& scene, const MeshRenderer* r, const DressView& view,
     }
     for (size_t i = 0; i < d.parts.size(); ++i) {
         const CityPart& p = d.parts[i];
-        if (p.face >= 0 && !(view.faces >> p.face & 1u)) continue;
+        if (!view.shows(p)) continue;
         sorter.add(p.part.shape, p.part.model, p.part.color, r->castShadows && p.castsShadow, d.radii[i]);
         // A lit lamp in view (its head or its pool) lights the street.
         if (const Vec3 head(p.part.model[3]); p.lampHead && scene.night > 0.0f &&

@@ -226,10 +226,10 @@ int HiddenFigurePass::draw(const HiddenFigures& f, const ViewInfo& view, int wid
 void Renderer::hiddenFiguresPass(int width, int height) {
     HiddenFigurePass::Meshes full, coarse;
     for (size_t i = 0; i < shapes_.size(); ++i) {
-        const ShapeMesh& m = shapes_[i];
-        full.vaos[i] = m.vao.id(), full.indexCounts[i] = m.indexCount;
-        const bool round = m.coarseCount > 0;
-        coarse.vaos[i] = round ? m.coarseVao.id() : m.vao.id(), coarse.indexCounts[i] = round ? m.coarseCount : m.indexCount;
+        for (auto [meshes, surface] : {std::pair{&full, Surface::Full}, std::pair{&coarse, Surface::Coarse}}) {
+            const auto [vao, count] = surfaceOf(shapes_[i], surface);
+            meshes->vaos[i] = vao->id(), meshes->indexCounts[i] = count;
+        }
     }
     stats_.drawCalls += hiddenFigures_.draw(scene_.hidden, scene_.view, width, height, full, coarse);
 }

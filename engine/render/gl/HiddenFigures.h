@@ -58,7 +58,7 @@ public:
     };
     // Draws the hidden figures over the hero into the bound framebuffer, whose depth holds the
     // opaque shapes and whose stencil is clear (the frame's clear sets it to 0): the hero with
-    // `hero`, the surfaces it is drawn with in the frame, and the figures with `figures` (a
+    // `hero`, the surfaces he is drawn with in the frame, and the figures with `figureMeshes` (a
     // faint fill and an outline need no more than the coarse surfaces). Returns the draw calls
     // made.
     int draw(const HiddenFigures& figures, const ViewInfo& view, int width, int height, const Meshes& hero,

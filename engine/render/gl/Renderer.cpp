@@ -380,13 +380,15 @@ void Renderer::setLighting(const Program& p, int pointLights) const {
     }
 }
 
+std::pair<const VertexArray*, GLsizei> Renderer::surfaceOf(const ShapeMesh& mesh, Surface surface) {
+    if (surface == Surface::Plain && mesh.plainCount > 0) return {&mesh.plainVao, mesh.plainCount};
+    if (surface == Surface::Coarse && mesh.coarseCount > 0) return {&mesh.coarseVao, mesh.coarseCount};
+    return {&mesh.vao, mesh.indexCount};
+}
+
 void Renderer::drawInstances(ShapeMesh& mesh, size_t first, size_t count, Surface surface) {
     if (count == 0) return;
-    // A shape without the surface asked for is drawn with its full one.
-    const VertexArray* vao = &mesh.vao;
-    GLsizei indexCount = mesh.indexCount;
-    if (surface == Surface::Plain && mesh.plainCount > 0) vao = &mesh.plainVao, indexCount = mesh.plainCount;
-    if (surface == Surface::Coarse && mesh.coarseCount > 0) vao = &mesh.coarseVao, indexCount = mesh.coarseCount;
+    const auto [vao, indexCount] = surfaceOf(mesh, surface);
     glBindVertexArray(vao->id());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.id());
     const size_t base = first * sizeof(Instance);
@@ -694,8 +696,7 @@ void Renderer::observe(World& world, int width, int height) {
 }
 
 void Renderer::render(World& world, int width, int height) {
-    if (!prepared_) prepare(world, width, height);
-    draw(world, width, height);
+    draw(world, width, height);  // which prepares the frame and sends its shadows first
 }
 
 // With timePasses, each pass's time runs from the end of the one before to the GL's finishing it.

@@ -13,6 +13,7 @@
 #include "engine/render/gl/UiBatch.h"
 
 #include <array>
+#include <utility>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -115,6 +116,8 @@ private:
         GLsizei coarseCount = 0;
     };
     enum class Surface { Full, Plain, Coarse };
+    // A mesh's vertex array and index count for a surface; a shape without it has its full one.
+    static std::pair<const VertexArray*, GLsizei> surfaceOf(const ShapeMesh& mesh, Surface surface);
     // The lit programs come in one build per count of point lights they add up (a frame uses
     // the smallest that holds its flashes; the unused lights are dark).
     static constexpr std::array<int, 5> kPointLightCounts{0, 1, 2, 4, 8};
